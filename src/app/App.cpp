@@ -1,0 +1,94 @@
+#include "app/App.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "app/StoreCommand.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/Preferences.h"
+#include "progress/StoreKeys.h"
+#include "scenes/SceneList.h"
+
+namespace kes {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+// Adds the systems every run has, in the order their beginFrame must run.
+KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
+    engine.addSystem(std::make_unique<DeviceInput>());
+    const auto folder = dataFolder(options.dataDir ? std::optional<std::filesystem::path>(
+                                                         *options.dataDir)
+                                                   : std::nullopt);
+    return engine.addSystem(KeyValueStore::open(storeFile(folder)));
+}
+
+// --level and --jet hand their choice over through the store, as the menu does.
+void applySelections(KeyValueStore& store, const Options& options) {
+    if (options.level) store.setInt(keys::kLevel, *options.level);
+    if (options.jet) Preferences::SetCurrentPlayer(*options.jet);
+    store.flush();
+}
+
+int runHeadless(Engine& engine, const Options& options) {
+    HeadlessBackend backend(engine);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    const std::int64_t limit = options.frames.value_or(-1);
+    for (std::int64_t i = 0; limit < 0 || i < limit; ++i) {
+        if (g_stop) engine.requestQuit();
+        if (engine.quitRequested()) break;
+        backend.step();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runApp(const Options& options) {
+    if (options.help) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "kestrovane " << KESTROVANE_VERSION << "\n";
+        return 0;
+    }
+    if (options.storeCommand) {
+        const auto folder = dataFolder(options.dataDir ? std::optional<std::filesystem::path>(
+                                                             *options.dataDir)
+                                                       : std::nullopt);
+        return runStoreCommand(options.storeArgs, folder, std::cout, std::cerr);
+    }
+
+    Engine engine;
+    if (options.seed) Random::seed(*options.seed);
+    KeyValueStore* store = addCoreSystems(engine, options);
+    registerAllScenes(engine);
+
+    const std::string first = options.scene.value_or(kFirstScene);
+    if (!engine.scenes().isRegistered(first)) {
+        std::cerr << "kestrovane: unknown scene '" << first << "'\n";
+        printUsage(std::cerr);
+        return 2;
+    }
+    applySelections(*store, options);
+    engine.scenes().loadScene(first);
+
+    int code = 0;
+    if (!options.headless)
+        std::cerr << "kestrovane: no window backend in this build yet; running headless\n";
+    code = runHeadless(engine, options);
+    engine.shutdown();
+    return code;
+}
+
+}  // namespace kes

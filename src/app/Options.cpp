@@ -1,0 +1,119 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace kes {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+void printUsage(std::ostream& out) {
+    out << "usage: kestrovane [options]\n"
+           "       kestrovane store dump | get KEY | set KEY VALUE [int|float|text]\n"
+           "options:\n"
+           "  --data-dir DIR       where the save store lives (default: XDG data home)\n"
+           "  --windowed WxH       window size (default 1280x720)\n"
+           "  --fullscreen         fullscreen window\n"
+           "  --scene NAME         start in this scene\n"
+           "  --level N            select level N before the first scene\n"
+           "  --jet N              select jet N before the first scene\n"
+           "  --headless           no window or sound; a manual clock at 60 frames a second\n"
+           "  --script FILE        scripted play\n"
+           "  --seed N             seed of the random source\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    save the last frame as PNG (with --frames)\n"
+           "  --ads on|off         the development advert manager (default on)\n"
+           "  --help, --version\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    std::size_t i = 0;
+    auto value = [&](const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+        (void)flag;
+        return true;
+    };
+    if (!args.empty() && args[0] == "store") {
+        o.storeCommand = true;
+        o.storeArgs.assign(args.begin() + 1, args.end());
+        // --data-dir may follow the store command too.
+        for (std::size_t k = 0; k + 1 < o.storeArgs.size(); ++k)
+            if (o.storeArgs[k] == "--data-dir") {
+                o.dataDir = o.storeArgs[k + 1];
+                o.storeArgs.erase(o.storeArgs.begin() + k, o.storeArgs.begin() + k + 2);
+                break;
+            }
+        return r;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--data-dir") {
+            if (!value(a, v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--windowed") {
+            if (!value(a, v)) return fail("--windowed needs WxH");
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                !parseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+                return fail("--windowed needs WxH, for example 1280x720");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--scene") {
+            if (!value(a, v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--level" || a == "--jet") {
+            int n = 0;
+            if (!value(a, v) || !parseNumber(v, n) || n < 0)
+                return fail(a + " needs a whole number");
+            (a == "--level" ? o.level : o.jet) = n;
+        } else if (a == "--script") {
+            if (!value(a, v) || v.empty()) return fail("--script needs a file");
+            o.script = v;
+        } else if (a == "--seed") {
+            std::uint32_t n = 0;
+            if (!value(a, v) || !parseNumber(v, n)) return fail("--seed needs a whole number");
+            o.seed = n;
+        } else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(a, v) || !parseNumber(v, n) || n <= 0)
+                return fail("--frames needs a positive whole number");
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(a, v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshot = v;
+        } else if (a == "--ads") {
+            if (!value(a, v) || (v != "on" && v != "off")) return fail("--ads needs on or off");
+            o.adsEnabled = v == "on";
+        } else {
+            return fail("unknown argument '" + a + "'");
+        }
+    }
+    return r;
+}
+
+}  // namespace kes

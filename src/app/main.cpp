@@ -1,0 +1,17 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const kes::ParseResult parsed = kes::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "kestrovane: " << parsed.error << "\n";
+        kes::printUsage(std::cerr);
+        return 2;
+    }
+    return kes::runApp(parsed.options);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// Device input as the game sees it in one frame: keys, mouse, touches, the
+// accelerometer and a gamepad. Backends (and scripts) feed events at any time;
+// they take effect at the start of the next frame. Screen positions are pixels
+// with the origin at the bottom-left corner and y pointing up.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Engine.h"
+
+namespace kes {
+
+enum class Key {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+// "A", "Space", "LeftShift", "Up"...; Key::Unknown for a name it does not know.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+enum class MouseButton { Left, Right, Middle, Count };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class GamepadButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+    DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+GamepadAxis gamepadAxisFromName(std::string_view name, bool* ok = nullptr);
+GamepadButton gamepadButtonFromName(std::string_view name, bool* ok = nullptr);
+
+class DeviceInput : public System {
+public:
+    DeviceInput();
+    ~DeviceInput() override;
+    // The input system of the current engine, or nullptr.
+    static DeviceInput* current();
+
+    // --- This frame ---
+    bool key(Key k) const { return keys_[idx(k)]; }
+    bool keyDown(Key k) const { return keysDown_[idx(k)]; }
+    bool keyUp(Key k) const { return keysUp_[idx(k)]; }
+    bool mouseButton(MouseButton b) const { return mouse_[idx(b)]; }
+    bool mouseButtonDown(MouseButton b) const { return mouseDown_[idx(b)]; }
+    bool mouseButtonUp(MouseButton b) const { return mouseUp_[idx(b)]; }
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+    float mouseWheel() const { return wheel_; }
+    bool mousePresent() const { return mousePresent_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // Device tilt in g; zero on desktop.
+    glm::vec3 acceleration() const { return acceleration_; }
+    bool gamepadConnected() const { return gamepadConnected_; }
+    float gamepadAxis(GamepadAxis a) const { return axes_[idx(a)]; }
+    bool gamepadButton(GamepadButton b) const { return pad_[idx(b)]; }
+    bool gamepadButtonDown(GamepadButton b) const { return padDown_[idx(b)]; }
+    glm::ivec2 screenSize() const { return screenSize_; }
+    bool anyKeyDown() const;
+
+    // --- Feeding (backends, scripts, tests) ---
+    void feedKey(Key k, bool down);
+    void feedMouseButton(MouseButton b, bool down);
+    void feedMouseMove(glm::vec2 position);
+    void feedMouseWheel(float amount);
+    void feedTouch(int id, glm::vec2 position, TouchPhase phase);
+    void feedAcceleration(glm::vec3 g) { acceleration_ = g; }
+    void feedGamepadConnected(bool connected);
+    void feedGamepadAxis(GamepadAxis a, float value);
+    void feedGamepadButton(GamepadButton b, bool down);
+    void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
+    // Turns the events fed since the last frame into this frame's state.
+    void beginFrame(double realDt) override;
+
+private:
+    template <class E>
+    static std::size_t idx(E e) { return static_cast<std::size_t>(e); }
+
+    enum class EventKind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton };
+    struct Event {
+        EventKind kind;
+        int code = 0;
+        bool down = false;
+        glm::vec2 position{0.0f};
+        float value = 0.0f;
+        TouchPhase phase = TouchPhase::Began;
+    };
+
+    std::vector<Event> queue_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+    std::array<bool, static_cast<std::size_t>(MouseButton::Count)> mouse_{}, mouseDown_{},
+        mouseUp_{};
+    std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
+    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> pad_{}, padDown_{};
+    glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
+    float wheel_ = 0.0f;
+    bool mousePresent_ = false;
+    std::vector<Touch> touches_;
+    glm::vec3 acceleration_{0.0f};
+    bool gamepadConnected_ = false;
+    glm::ivec2 screenSize_{1280, 720};
+};
+
+}  // namespace kes

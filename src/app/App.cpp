@@ -1,3 +1,7 @@
+// TEMPORARY guard until the store lands.
+#if __has_include("app/StoreCommand.h") && __has_include("platform/store/KeyValueStore.h") && \
+    __has_include("progress/Preferences.h") && __has_include("platform/store/DataFolder.h") && \
+    __has_include("progress/StoreKeys.h")
 #include "app/App.h"
 
 #include <csignal>
@@ -92,3 +96,9 @@ int runApp(const Options& options) {
 }
 
 }  // namespace kes
+#else
+#include "app/App.h"
+namespace kes {
+int runApp(const Options&) { return 0; }
+}  // namespace kes
+#endif

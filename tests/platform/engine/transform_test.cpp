@@ -1,0 +1,114 @@
+// Transforms: hierarchy maths, axes, Euler angles, look-at and rotation.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+
+using namespace kes;
+
+namespace {
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct TransformTest : ::testing::Test {
+    Engine engine;
+    Transform& make(const char* name, Transform* parent = nullptr) {
+        return engine.createObject(name, parent)->transform();
+    }
+};
+
+}  // namespace
+
+TEST_F(TransformTest, ChildWorldPoseComposesParentPositionRotationAndScale) {
+    Transform& p = make("p");
+    Transform& c = make("c", &p);
+    p.setPosition({10, 0, 0});
+    p.setEulerAngles({0, 90, 0});
+    p.setLocalScale(glm::vec3(2));
+    c.setLocalPosition({0, 0, 1});
+    expectNear(c.position(), {12, 0, 0});  // parent's forward is +X after a 90° yaw
+    expectNear(c.forward(), {1, 0, 0});
+    c.setPosition({10, 0, -4});
+    expectNear(c.localPosition(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, AxesFollowYawPitchAndRoll) {
+    struct Case {
+        glm::vec3 euler, forward, up;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // positive yaw turns right
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // positive pitch turns the nose down
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},  // positive roll banks left
+    };
+    for (const auto& c : cases) {
+        Transform& t = make("t");
+        t.setEulerAngles(c.euler);
+        expectNear(t.forward(), c.forward);
+        expectNear(t.up(), c.up);
+    }
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripInZeroTo360) {
+    const glm::vec3 cases[] = {{10, 20, 30}, {-10, 200, 5}, {80, 359, 179}, {0, 0, 0}};
+    for (const auto& e : cases) {
+        Transform& t = make("t");
+        t.setEulerAngles(e);
+        const glm::vec3 back = t.eulerAngles();
+        Transform& u = make("u");
+        u.setEulerAngles(back);
+        expectNear(u.forward(), t.forward());
+        expectNear(u.up(), t.up());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetKeepingUpUp) {
+    Transform& t = make("t");
+    t.setPosition({0, 0, 0});
+    t.lookAt({10, 0, 10});
+    expectNear(t.forward(), glm::normalize(glm::vec3(1, 0, 1)));
+    expectNear(t.up(), {0, 1, 0});
+    t.lookAt({0, 50, 0});  // straight up: still a valid rotation
+    expectNear(t.forward(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, RotateAboutOwnOrWorldAxes) {
+    Transform& t = make("t");
+    t.setEulerAngles({0, 0, 90});  // banked: own up is world -X
+    Transform& u = make("u");
+    u.setEulerAngles({0, 0, 90});
+    t.rotate({0, 90, 0}, Space::Self);   // yaw about its own up
+    u.rotate({0, 90, 0}, Space::World);  // yaw about world up
+    expectNear(t.forward(), {0, 1, 0});
+    expectNear(u.forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    Transform& p = make("p");
+    p.setPosition({5, 0, 0});
+    Transform& c = make("c");
+    c.setPosition({1, 1, 1});
+    c.setParent(&p, true);
+    expectNear(c.position(), {1, 1, 1});
+    c.setParent(nullptr, false);
+    expectNear(c.position(), {-4, 1, 1});
+    EXPECT_EQ(p.childCount(), 0);
+}
+
+TEST_F(TransformTest, FindByPath) {
+    Transform& root = make("Canvas");
+    Transform& panel = make("Panel", &root);
+    Transform& button = make("Button", &panel);
+    EXPECT_EQ(root.find("Panel/Button"), &button);
+    EXPECT_EQ(root.find("Button"), nullptr) << "only direct children by plain name";
+    EXPECT_EQ(engine.find("Canvas/Panel/Button"), &button.gameObject());
+    EXPECT_EQ(engine.find("Button"), &button.gameObject());
+}

@@ -1,11 +1,9 @@
-// TEMPORARY guard until the store lands.
-#if __has_include("app/StoreCommand.h") && __has_include("platform/store/KeyValueStore.h") && \
-    __has_include("progress/Preferences.h") && __has_include("platform/store/DataFolder.h") && \
-    __has_include("progress/StoreKeys.h")
 #include "app/App.h"
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/StoreCommand.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -18,6 +16,8 @@
 #include "progress/Preferences.h"
 #include "progress/StoreKeys.h"
 #include "scenes/SceneList.h"
+#include "scripting/ScriptRunner.h"
+#include "app/ScriptHooks.h"
 
 namespace kes {
 
@@ -85,6 +85,24 @@ int runApp(const Options& options) {
         return 2;
     }
     applySelections(*store, options);
+
+    ScriptRunner* runner = nullptr;
+    if (options.script) {
+        std::ifstream file(*options.script);
+        if (!file) {
+            std::cerr << "kestrovane: cannot read script '" << *options.script << "'\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        ParsedScript parsed = parseScript(text.str());
+        if (!parsed.error.empty()) {
+            std::cerr << "kestrovane: " << *options.script << ": " << parsed.error << "\n";
+            return 2;
+        }
+        runner = engine.addSystem(std::make_unique<ScriptRunner>(
+            engine, std::move(parsed.commands), makeScriptHooks(engine), *store));
+    }
     engine.scenes().loadScene(first);
 
     int code = 0;
@@ -92,13 +110,16 @@ int runApp(const Options& options) {
         std::cerr << "kestrovane: no window backend in this build yet; running headless\n";
     code = runHeadless(engine, options);
     engine.shutdown();
+    if (runner) {
+        if (!runner->finished()) {
+            std::cerr << "kestrovane: the script did not finish\n";
+            return 1;
+        }
+        if (runner->exitCode() != 0) std::cerr << "kestrovane: " << runner->message() << "\n";
+        else std::cerr << "kestrovane: script passed\n";
+        return runner->exitCode();
+    }
     return code;
 }
 
 }  // namespace kes
-#else
-#include "app/App.h"
-namespace kes {
-int runApp(const Options&) { return 0; }
-}  // namespace kes
-#endif

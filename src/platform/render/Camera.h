@@ -1,0 +1,68 @@
+#pragma once
+// A perspective camera. Cameras draw in depth order (lowest first) into the window or
+// into their targetTexture; screen points are pixels from the bottom-left corner.
+// A camera looks along its object's +Z with +Y up.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/render/Color.h"
+#include "platform/render/Texture.h"
+
+namespace kes {
+
+enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 point(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 3000.0f;
+    float depth = 0.0f;
+    CameraClear clearFlags = CameraClear::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Draw into this image instead of the window.
+    std::shared_ptr<RenderTexture> targetTexture;
+    // Part of the target drawn into, as fractions (x, y, width, height).
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    // The enabled camera tagged "MainCamera" with the lowest depth, else the enabled
+    // window camera with the lowest depth, else nullptr.
+    static Camera* main();
+    // Every enabled camera in depth order (creation order among equal depths).
+    static std::vector<Camera*> allCameras();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    glm::mat4 projectionMatrix() const;
+    // World to eye space in GL convention (eye looks along -Z).
+    glm::mat4 worldToCameraMatrix() const;
+
+    // World point to (x, y in pixels, z = distance in front of the camera; negative behind).
+    glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    // World point to (x, y in 0..1 across the view, z as above).
+    glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+    // Screen point with z = distance in front of the camera to a world point.
+    glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+    Ray screenPointToRay(const glm::vec2& screen) const;
+    // Whether a world point lies inside the view (in front, within the edges).
+    bool isVisible(const glm::vec3& world) const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    glm::vec4 pixelRect() const;
+};
+
+}  // namespace kes

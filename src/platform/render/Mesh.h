@@ -1,0 +1,53 @@
+#pragma once
+// Triangle meshes with positions, normals, vertex colours and texture coordinates.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Color.h"
+#include "platform/render/Texture.h"
+
+namespace kes {
+
+struct Bounds {
+    glm::vec3 min{0.0f}, max{0.0f};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    glm::vec3 size() const { return max - min; }
+    bool contains(const glm::vec3& p) const {
+        return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
+    }
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;  // one per vertex; empty = recalculated when drawn
+    std::vector<Color> colors;       // one per vertex; empty = white
+    std::vector<glm::vec2> uv;       // one per vertex; empty = (0, 0)
+    std::vector<std::uint32_t> indices;  // three per triangle
+
+    ~Mesh();
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Smooth normals from the triangles that share each vertex.
+    void recalculateNormals();
+    void recalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+    // Call after changing the arrays so the renderer uploads them again.
+    void markChanged() { ++version_; recalculateBounds(); }
+    std::uint64_t version() const { return version_; }
+    // Checks the arrays agree in length and every index is in range.
+    bool valid(std::string* why = nullptr) const;
+
+    GpuHandle& gpu() { return gpu_; }
+
+private:
+    Bounds bounds_;
+    std::uint64_t version_ = 1;
+    GpuHandle gpu_;
+};
+
+}  // namespace kes

@@ -1,0 +1,24 @@
+#pragma once
+// Scene-wide look: the sky material cameras clear to, ambient light and distance fog.
+#include <memory>
+
+#include "platform/render/Color.h"
+#include "platform/render/Material.h"
+
+namespace kes {
+
+enum class FogMode { Linear, Exponential };
+
+struct RenderSettings {
+    // A "Sky" material; cameras that clear to the sky use backgroundColor while it is null.
+    static std::shared_ptr<Material> skybox;
+    static Color ambientLight;
+    static bool fog;
+    static FogMode fogMode;
+    static Color fogColor;
+    static float fogStartDistance, fogEndDistance, fogDensity;
+    // Back to the defaults (no sky, soft grey ambient, no fog).
+    static void reset();
+};
+
+}  // namespace kes

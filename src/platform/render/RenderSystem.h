@@ -1,0 +1,32 @@
+#pragma once
+// Draws the frame: video players into their textures, then each enabled camera in depth
+// order with its post-processing, into the window or its target. Canvases are drawn after
+// it by the UI system. Without a renderer (headless) it does nothing.
+#include <memory>
+
+#include "platform/engine/Engine.h"
+
+namespace kes {
+
+class GlRenderer;
+
+class RenderSystem : public System {
+public:
+    // A null renderer makes a system that draws nothing.
+    explicit RenderSystem(std::unique_ptr<GlRenderer> renderer = nullptr);
+    ~RenderSystem() override;
+    // The render system of the current engine, or nullptr.
+    static RenderSystem* current();
+    // The GPU renderer, or nullptr headless.
+    GlRenderer* renderer() const { return renderer_.get(); }
+
+    void render() override;
+    // Frames drawn so far.
+    std::int64_t framesDrawn() const { return frames_; }
+
+private:
+    std::unique_ptr<GlRenderer> renderer_;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace kes

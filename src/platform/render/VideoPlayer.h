@@ -1,0 +1,36 @@
+#pragma once
+// Plays the short procedural title animation of the intro into a render texture while
+// shown. Release the texture with releaseTargetTexture() when the surface is done.
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/render/Texture.h"
+
+namespace kes {
+
+class VideoPlayer : public Component {
+public:
+    std::shared_ptr<RenderTexture> targetTexture;
+    bool playOnAwake = true;  // starts each time it is shown
+    bool isLooping = false;
+    float length = 12.0f;     // seconds of animation
+
+    void play();
+    void pause();
+    void stop();
+    bool isPlaying() const { return playing_; }
+    // Seconds into the animation (real time).
+    double time() const { return time_; }
+    // Frees the target texture's image (it is made again when the player draws next).
+    void releaseTargetTexture();
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    bool playing_ = false;
+    double time_ = 0.0;
+};
+
+}  // namespace kes

@@ -1,0 +1,25 @@
+#pragma once
+// A picture for interface images: a texture region with optional nine-slice borders.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Texture.h"
+
+namespace kes {
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture2D> texture;
+    glm::vec4 rect{0.0f};    // x, y, width, height in texture pixels
+    glm::vec4 border{0.0f};  // left, bottom, right, top in pixels (nine-slice)
+    // Size in canvas units at native size.
+    glm::vec2 size() const { return {rect.z, rect.w}; }
+
+    // The whole texture as a sprite.
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture, glm::vec4 border = glm::vec4(0),
+                                          std::string name = {});
+};
+
+}  // namespace kes

@@ -1,0 +1,69 @@
+#pragma once
+// The interface system: turns the device's mouse and touches into pointer events each
+// frame (after device input) and draws the canvases when a GPU renderer is present.
+#include <map>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace kes {
+
+class GlRenderer;
+class UiPainter;
+
+// Presses, drags and hovers of each pointer; shared by device input and UiEvents.
+class PointerDispatcher {
+public:
+    void press(int pointerId, glm::vec2 screen);
+    void move(int pointerId, glm::vec2 screen);
+    void release(int pointerId, glm::vec2 screen);
+    // A cancelled touch: up and end of drag, but no click.
+    void cancel(int pointerId, glm::vec2 screen);
+    void scroll(glm::vec2 screen, float amount);
+    // Hover for the mouse (enter / exit).
+    void hover(glm::vec2 screen);
+    bool isDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+    bool isOverUi(int pointerId) const;
+    float dragThreshold = 6.0f;  // pixels
+
+private:
+    struct State {
+        PointerEvent event;
+        Ref<GameObject> downTarget, clickTarget, dragTarget;
+        bool dragging = false;
+        bool overUi = false;
+    };
+    std::map<int, State> pointers_;
+    Ref<GameObject> hovered_;
+    glm::vec2 hoverPos_{-1e9f};
+    bool lastOverUi_ = false;
+};
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(GlRenderer* renderer = nullptr);
+    ~UiSystem() override;
+    // The UI system of the current engine, or nullptr.
+    static UiSystem* current();
+    PointerDispatcher& dispatcher() { return dispatcher_; }
+
+    void beginFrame(double realDt) override;
+    void render() override;
+    void setRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+
+private:
+    PointerDispatcher dispatcher_;
+    GlRenderer* renderer_;
+    std::unique_ptr<UiPainter> painter_;
+    glm::vec2 lastMouse_{-1e9f};
+    bool mouseWasDown_ = false;
+};
+
+// The dispatcher UiEvents uses: the current UI system's, or a shared one when none runs.
+PointerDispatcher& activeDispatcher();
+
+}  // namespace kes

@@ -1,0 +1,64 @@
+#include "enemies/Indicator2.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kes {
+
+std::string distanceLabel(float metres) {
+    if (!(metres >= 0.0f) || !std::isfinite(metres)) return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f m", std::floor(static_cast<double>(metres)));
+    return buffer;
+}
+
+void Indicator2::awake() {
+    indicatorImage = getComponent<Image>();
+    distanceText = gameObject().getComponentInChildren<Text>(true);
+}
+
+bool Indicator2::Active() const { return gameObject().activeInHierarchy(); }
+
+void Indicator2::Activate(bool on) { gameObject().setActive(on); }
+
+void Indicator2::SetImageColor(Color color) {
+    if (Image* image = indicatorImage.get()) image->color = color;
+}
+
+void Indicator2::SetDistanceText(float value) {
+    Text* text = distanceText.get();
+    if (!text) return;
+    text->text = distanceLabel(value);
+    text->color = colors::green;
+}
+
+void Indicator2::SetTextRotation(glm::quat rotation) {
+    if (Text* text = distanceText.get()) text->transform().setRotation(rotation);
+}
+
+void Indicator2::placeAt(glm::vec3 screenPoint) {
+    auto* rect = getComponent<RectTransform>();
+    if (!rect) {
+        transform().setPosition(screenPoint);
+        return;
+    }
+    const glm::vec2 screen(screenPoint);
+    // anchoredPosition is measured from the anchor point inside the parent's rect.
+    if (RectTransform* parent = rect->parentRectTransform()) {
+        const Rect area = parent->rect();
+        const glm::vec2 anchor = area.min() + rect->anchorMin * area.size();
+        rect->anchoredPosition = parent->screenToLocal(screen) - anchor;
+    } else if (Canvas* canvas = rect->canvas()) {
+        const Rect area = canvas->canvasRect();
+        rect->anchoredPosition = canvas->screenToCanvas(screen) - (area.min() + rect->anchorMin * area.size());
+    } else {
+        rect->anchoredPosition = screen;
+    }
+}
+
+void Indicator2::setMarkerRotation(glm::quat rotation) { transform().setRotation(rotation); }
+
+}  // namespace kes

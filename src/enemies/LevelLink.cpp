@@ -1,0 +1,43 @@
+#include "enemies/LevelLink.h"
+
+#include "platform/engine/Engine.h"
+
+namespace kes {
+
+namespace {
+
+std::function<bool()>& levelOverQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
+std::function<GameObject*()>& playerFinder() {
+    static std::function<GameObject*()> finder;
+    return finder;
+}
+
+}  // namespace
+
+bool LevelLink::levelOver() {
+    auto& query = levelOverQuery();
+    return query && query();
+}
+
+GameObject* LevelLink::playerFlightObject() {
+    if (auto& finder = playerFinder()) return finder();
+    if (!Engine::hasCurrent()) return nullptr;
+    return Engine::current().findWithTag("Player");
+}
+
+void LevelLink::setLevelOver(std::function<bool()> query) { levelOverQuery() = std::move(query); }
+
+void LevelLink::setPlayerFinder(std::function<GameObject*()> finder) {
+    playerFinder() = std::move(finder);
+}
+
+void LevelLink::reset() {
+    levelOverQuery() = nullptr;
+    playerFinder() = nullptr;
+}
+
+}  // namespace kes

@@ -1,0 +1,176 @@
+#include "levelplay/LevelContent.h"
+
+#include <map>
+#include <memory>
+
+namespace kes {
+
+namespace {
+
+const std::map<std::string, UnitKind>& unitKinds() {
+    static const std::map<std::string, UnitKind> kinds = {
+        {"helicopter", UnitKind::Helicopter}, {"baseHelicopter", UnitKind::BaseHelicopter},
+        {"aircraft", UnitKind::Aircraft},     {"tank", UnitKind::Tank},
+        {"missileSite", UnitKind::MissileSite}, {"bunker", UnitKind::Bunker}};
+    return kinds;
+}
+
+ContentPose readPose(const ContentNode& n) {
+    n.object();
+    ContentPose p;
+    p.position = n["position"].vec3();
+    if (n.has("rotation")) p.euler = n["rotation"].vec3();
+    return p;
+}
+
+UnitPlacement readUnit(const ContentNode& n) {
+    n.object();
+    UnitPlacement u;
+    const std::string kind = n["type"].text();
+    auto it = unitKinds().find(kind);
+    if (it == unitKinds().end()) {
+        std::string known;
+        for (auto& [name, k] : unitKinds()) known += (known.empty() ? "" : ", ") + name;
+        n["type"].fail("unknown unit type \"" + kind + "\" (known: " + known + ")");
+    }
+    u.kind = it->second;
+    u.position = n["position"].vec3();
+    if (isGroundTarget(u.kind) && u.position.y < 0.0f)
+        n["position"].fail("a ground target cannot sit below the ground (y < 0)");
+    u.yaw = n.numberOr("yaw", 0.0f, -360.0f, 360.0f);
+    u.health = n.numberOr("health", 100.0f, 1.0f, 100000.0f);
+    return u;
+}
+
+WaveContent readWave(const ContentNode& n, std::size_t minUnits) {
+    WaveContent w;
+    auto units = n.array(minUnits);
+    for (std::size_t i = 0; i < units.size(); ++i) w.units.push_back(readUnit(units[i]));
+    return w;
+}
+
+LevelRecordContent readLevel(const ContentNode& n, int expectedNumber) {
+    n.object();
+    LevelRecordContent r;
+    r.number = n["number"].integer();
+    if (r.number != expectedNumber)
+        n["number"].fail("level " + std::to_string(r.number) + " stands where level " +
+                         std::to_string(expectedNumber) + " belongs");
+    r.objective = n["objective"].text();
+    r.environment = n["environment"].integer(0, 2);
+    r.spawnPoint = readPose(n["spawnPoint"]);
+    r.timeLimit = n.integerOr("timeLimit", 120, 10, 3600);
+    r.firstWave = readWave(n["enemies"], 0);
+    if (n.has("secondWave")) {
+        auto sw = n["secondWave"].object();
+        r.hasSecondWave = true;
+        r.secondaryObjective = sw["objective"].text();
+        r.secondWave = readWave(sw["enemies"], 1);
+        r.secondWaveAfterKills = sw["releaseAfterKills"].integer(
+            0, static_cast<int>(r.firstWave.units.size()));
+    }
+    r.killTarget = n["killTarget"].integer(0, 10000);
+    const int placed = static_cast<int>(r.firstWave.units.size() + r.secondWave.units.size());
+    if (r.killTarget != placed)
+        n["killTarget"].fail("kill target " + std::to_string(r.killTarget) +
+                             " differs from the " + std::to_string(placed) +
+                             " enemies placed (second wave included)");
+    return r;
+}
+
+}  // namespace
+
+bool isGroundTarget(UnitKind kind) {
+    return kind == UnitKind::Tank || kind == UnitKind::MissileSite || kind == UnitKind::Bunker;
+}
+
+const char* unitKindName(UnitKind kind) {
+    for (auto& [name, k] : unitKinds())
+        if (k == kind) return name.c_str();
+    return "unit";
+}
+
+LevelsContent parseLevels(const nlohmann::json& doc, const std::string& file) {
+    ContentNode root(doc, file, "");
+    root.object();
+    LevelsContent out;
+    auto levels = root["levels"].array(kLevelCount, kLevelCount);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        out.levels.push_back(readLevel(levels[i], static_cast<int>(i) + 1));
+    auto tut = root["tutorial"].object();
+    out.tutorial.spawnPoint = readPose(tut["spawnPoint"]);
+    out.tutorial.jet = tut.integerOr("jet", 0, 0, kJetCount - 1);
+    return out;
+}
+
+std::vector<JetContent> parseJets(const nlohmann::json& doc, const std::string& file) {
+    ContentNode root(doc, file, "");
+    root.object();
+    std::vector<JetContent> out;
+    auto jets = root["jets"].array(kJetCount, kJetCount);
+    for (std::size_t i = 0; i < jets.size(); ++i) {
+        auto n = jets[i].object();
+        JetContent j;
+        j.index = n["index"].integer();
+        if (j.index != static_cast<int>(i))
+            n["index"].fail("jet " + std::to_string(j.index) + " stands at hangar place " +
+                            std::to_string(i));
+        j.name = n["name"].text();
+        j.price = n["price"].integer(0, 10000000);
+        auto s = n["stats"].object();
+        j.stats = {s["health"].number(0, 1), s["efficiency"].number(0, 1), s["speed"].number(0, 1),
+                   s["radar"].number(0, 1)};
+        auto f = n["flight"].object();
+        j.flight.cruiseSpeed = f["cruiseSpeed"].number(1, 1000);
+        j.flight.maxSpeed = f["maxSpeed"].number(j.flight.cruiseSpeed, 2000);
+        j.flight.pitchRate = f["pitchRate"].number(1, 720);
+        j.flight.rollRate = f["rollRate"].number(1, 720);
+        j.flight.yawRate = f["yawRate"].number(1, 720);
+        j.flight.health = f["health"].number(1, 100000);
+        j.flight.gunDamage = f["gunDamage"].number(0, 100000);
+        j.flight.missileDamage = f["missileDamage"].number(0, 100000);
+        j.meshPreset = n["mesh"].object()["preset"].integer(0, kJetCount - 1);
+        out.push_back(j);
+    }
+    return out;
+}
+
+std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const std::string& file,
+                                              int jetCount) {
+    ContentNode root(doc, file, "");
+    root.object();
+    std::vector<RewardJetContent> out;
+    auto list = root["rewardJets"].array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto n = list[i].object();
+        RewardJetContent r;
+        r.carType = n.integerOr("carType", 0);
+        r.Carindex = n["Carindex"].integer(0, jetCount - 1);
+        r.carlockStatus = n.integerOr("carlockStatus", 0);
+        r.Speed = n["Speed"].number(0, 1);
+        r.Break = n["Break"].number(0, 1);
+        r.Handling = n["Handling"].number(0, 1);
+        out.push_back(r);
+    }
+    return out;
+}
+
+GameContent loadGameContent(const std::filesystem::path& dir) {
+    GameContent c;
+    const auto levels = dir / "levels.json";
+    const auto jets = dir / "jets.json";
+    const auto rewards = dir / "rewards.json";
+    c.levels = parseLevels(ContentNode::parseFile(levels), levels.string());
+    c.jets = parseJets(ContentNode::parseFile(jets), jets.string());
+    c.rewardJets = parseRewardJets(ContentNode::parseFile(rewards), rewards.string(),
+                                   static_cast<int>(c.jets.size()));
+    return c;
+}
+
+const GameContent& gameContent() {
+    static std::unique_ptr<GameContent> loaded;
+    if (!loaded) loaded = std::make_unique<GameContent>(loadGameContent(contentDir()));
+    return *loaded;
+}
+
+}  // namespace kes

@@ -2,6 +2,7 @@
 // A perspective camera. Cameras draw in depth order (lowest first) into the window or
 // into their targetTexture; screen points are pixels from the bottom-left corner.
 // A camera looks along its object's +Z with +Y up.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     // Part of the target drawn into, as fractions (x, y, width, height).
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // Layers drawn: bit n set draws objects on layer n.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
 
     // The enabled camera tagged "MainCamera" with the lowest depth, else the enabled
     // window camera with the lowest depth, else nullptr.

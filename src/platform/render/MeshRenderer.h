@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh with a material at its object's transform.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Material.h"
@@ -23,6 +24,12 @@ public:
     const Material* drawnMaterial() const;
     // World-space box around the mesh.
     Bounds worldBounds() const;
+
+    // Renderers that are shown, in the order they were shown.
+    static const std::vector<MeshRenderer*>& visibleRenderers();
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
 private:
     std::shared_ptr<Material> own_;

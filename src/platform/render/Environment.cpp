@@ -1,0 +1,82 @@
+#include "platform/render/Environment.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
+
+namespace kes {
+
+const char* environmentSceneName(Environment e) {
+    switch (e) {
+        case Environment::Sea: return "sea";
+        case Environment::Green: return "green";
+        case Environment::Desert: return "desert";
+    }
+    return "sea";
+}
+
+EnvironmentLook environmentLook(Environment e) {
+    switch (e) {
+        case Environment::Sea:
+            return {rgb(0x2a64c4), rgb(0xc4e2f4), rgb(0x1d4d73), rgb(0xfff3d6), glm::normalize(glm::vec3(0.4f, 0.55f, 0.75f)),
+                    rgb(0x6f8db0), rgb(0xc4e2f4), 400.0f, 3200.0f};
+        case Environment::Green:
+            return {rgb(0x3b7fd4), rgb(0xd8ecf3), rgb(0x5d7a52), rgb(0xfff0cf), glm::normalize(glm::vec3(-0.5f, 0.6f, 0.6f)),
+                    rgb(0x74879a), rgb(0xd8ecf3), 350.0f, 2800.0f};
+        case Environment::Desert:
+            return {rgb(0x4a8bd0), rgb(0xf2dcb2), rgb(0xc9a66b), rgb(0xffe7b8), glm::normalize(glm::vec3(0.3f, 0.45f, 0.85f)),
+                    rgb(0x9a8a78), rgb(0xf0d9ae), 300.0f, 2600.0f};
+    }
+    return environmentLook(Environment::Sea);
+}
+
+std::shared_ptr<Material> makeSkyMaterial(Environment e) {
+    const EnvironmentLook look = environmentLook(e);
+    auto m = std::make_shared<Material>("Sky");
+    m->setColor("_TopColor", look.skyTop);
+    m->setColor("_HorizonColor", look.skyHorizon);
+    m->setColor("_BottomColor", look.skyBottom);
+    m->setColor("_SunColor", look.sunColor);
+    m->setVector("_SunDirection", glm::vec4(look.sunDirection, 0.0f));
+    return m;
+}
+
+std::shared_ptr<Material> makeGroundMaterial(Environment e) {
+    if (e == Environment::Sea) {
+        auto m = std::make_shared<Material>("Water");
+        m->setColor("_Color", rgb(0x2c93c4));
+        m->setColor("_DeepColor", rgb(0x0b3a66));
+        m->setFloat("_WaveSpeed", 1.0f);
+        return m;
+    }
+    return std::make_shared<Material>("Lit");
+}
+
+void applyEnvironmentLook(Environment e) {
+    const EnvironmentLook look = environmentLook(e);
+    RenderSettings::skybox = makeSkyMaterial(e);
+    RenderSettings::ambientLight = look.ambient;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = look.fogColor;
+    RenderSettings::fogStartDistance = look.fogStart;
+    RenderSettings::fogEndDistance = look.fogEnd;
+}
+
+GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
+    GameObject* root = engine.createObject(environmentSceneName(e));
+    GameObject* ground = engine.createObject("Ground", &root->transform());
+    ground->addComponent<MeshRenderer>(makeGroundMesh(e, size, e == Environment::Sea ? 48 : 72), makeGroundMaterial(e));
+    GameObject* sun = engine.createObject("Sun", &root->transform());
+    auto* light = sun->addComponent<Light>();
+    const EnvironmentLook look = environmentLook(e);
+    light->color = look.sunColor;
+    light->intensity = 1.0f;
+    // The light shines from the sun toward the ground.
+    sun->transform().lookAt(sun->transform().position() - look.sunDirection);
+    return root;
+}
+
+}  // namespace kes

@@ -1,0 +1,58 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PostProcessEffect.h"
+#include "platform/render/Screen.h"
+#include "platform/render/VideoPlayer.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace kes {
+
+RenderSystem::RenderSystem(std::unique_ptr<GlRenderer> renderer) : renderer_(std::move(renderer)) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::current() {
+    if (!Engine::hasCurrent()) return nullptr;
+    return Engine::current().system<RenderSystem>();
+}
+
+void RenderSystem::render() {
+    if (!renderer_) return;
+    GlRenderer& r = *renderer_;
+    r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);
+
+    for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>())
+        if (v->isActiveAndEnabled() && v->targetTexture) r.renderTitleCard(*v->targetTexture, v->time());
+
+    const auto cameras = Camera::allCameras();
+    // With no camera on the window the interface still draws on a clean black frame.
+    bool windowCleared = false;
+    for (Camera* cam : cameras) windowCleared |= !cam->targetTexture;
+    if (!windowCleared) r.clearWindow(colors::black);
+    for (Camera* cam : cameras) {
+        std::vector<PostProcessEffect*> effects;
+        for (auto* e : cam->gameObject().getComponents<PostProcessEffect>())
+            if (e->isActiveAndEnabled()) effects.push_back(e);
+        RenderTexture* target = cam->targetTexture.get();
+        if (effects.empty()) {
+            r.renderCamera(*cam, target);
+            continue;
+        }
+        const int w = target ? target->width() : r.screenSize().x;
+        const int h = target ? target->height() : r.screenSize().y;
+        auto source = RenderTexture::getTemporary(w, h, true);
+        r.renderCamera(*cam, source.get());
+        for (PostProcessEffect* e : effects) {
+            auto destination = RenderTexture::getTemporary(w, h, false);
+            e->onRenderImage(*source, *destination);
+            RenderTexture::releaseTemporary(source);
+            source = destination;
+        }
+        r.blit(*source, target, nullptr, 0);
+        RenderTexture::releaseTemporary(source);
+    }
+    ++frames_;
+}
+
+}  // namespace kes

@@ -1,0 +1,680 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/ui/UiPainter.h"
+
+namespace kes {
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint loc(const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        const GLint l = gl::GetUniformLocation(id, name.c_str());
+        locations.emplace(name, l);
+        return l;
+    }
+};
+
+namespace {
+
+constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t color[4];
+    float uv[2];
+};
+
+GLuint compile(GLenum type, const std::string& source, std::string* error) {
+    const GLuint s = gl::CreateShader(type);
+    const char* text = source.c_str();
+    gl::ShaderSource(s, 1, &text, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = log;
+        gl::DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+GLenum wrapOf(const Texture& t) { return t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
+    if (!gl::loaded()) {
+        if (error) *error = "GL entry points are not loaded";
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->build(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::build(std::string* error) {
+    gl::GenVertexArrays(1, &fullscreenVao_);
+    gl::GenVertexArrays(1, &uiVao_);
+    gl::GenBuffers(1, &uiVbo_);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl::EnableVertexAttribArray(kPosition);
+    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    gl::EnableVertexAttribArray(kUv);
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl::EnableVertexAttribArray(kColor);
+    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl::BindVertexArray(0);
+    white_ = Texture2D::white();
+    // Compile the shaders every frame needs now, so a broken one fails at start-up.
+    for (const char* name : {"Lit", "Sky", "Blit", "UI", "Water", "Cloud"}) {
+        if (!program(name, 0, {})) {
+            if (error) *error = std::string("shader '") + name + "' failed to build";
+            return false;
+        }
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    collectGarbage();
+    for (auto& [key, p] : programs_)
+        if (p && p->id) gl::DeleteProgram(p->id);
+    if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
+    if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
+    if (uiVbo_) gl::DeleteBuffers(1, &uiVbo_);
+}
+
+std::string GlRenderer::rendererName() const {
+    const auto* s = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    return s ? s : "unknown";
+}
+
+GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, const std::vector<std::string>& keywords) {
+    const shaders::Source* src = shaders::find(shader, pass);
+    if (!src) return nullptr;
+    std::string defines, key;
+    for (const auto& k : src->keywords) {
+        const bool on = std::find(keywords.begin(), keywords.end(), k) != keywords.end();
+        defines += "#define " + k + (on ? " 1\n" : " 0\n");
+        if (on) key += k + ";";
+    }
+    auto mapKey = std::make_tuple(shader, pass, key);
+    auto it = programs_.find(mapKey);
+    if (it != programs_.end()) return it->second.get();
+
+    const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" + defines;
+    std::string err;
+    const GLuint vs = compile(GL_VERTEX_SHADER, header + src->vertex, &err);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + src->fragment, &err) : 0;
+    auto prog = std::make_unique<Program>();
+    if (vs && fs) {
+        prog->id = gl::CreateProgram();
+        gl::AttachShader(prog->id, vs);
+        gl::AttachShader(prog->id, fs);
+        gl::BindAttribLocation(prog->id, kPosition, "a_position");
+        gl::BindAttribLocation(prog->id, kNormal, "a_normal");
+        gl::BindAttribLocation(prog->id, kColor, "a_color");
+        gl::BindAttribLocation(prog->id, kUv, "a_uv");
+        gl::LinkProgram(prog->id);
+        GLint ok = 0;
+        gl::GetProgramiv(prog->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl::GetProgramInfoLog(prog->id, sizeof log, nullptr, log);
+            err = log;
+            gl::DeleteProgram(prog->id);
+            prog->id = 0;
+        }
+    }
+    if (vs) gl::DeleteShader(vs);
+    if (fs) gl::DeleteShader(fs);
+    if (!prog->id) {
+        Log::error("shader '", shader, "' pass ", pass, " failed: ", err);
+        programs_[mapKey] = nullptr;
+        return nullptr;
+    }
+    Program* raw = prog.get();
+    programs_[mapKey] = std::move(prog);
+    return raw;
+}
+
+void GlRenderer::collectGarbage() {
+    auto& g = detail::gpuGarbage();
+    if (!g.textures.empty()) gl::DeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    if (!g.framebuffers.empty())
+        gl::DeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
+    if (!g.renderbuffers.empty())
+        gl::DeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()), g.renderbuffers.data());
+    if (!g.buffers.empty()) gl::DeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
+    if (!g.vertexArrays.empty())
+        gl::DeleteVertexArrays(static_cast<GLsizei>(g.vertexArrays.size()), g.vertexArrays.data());
+    g = {};
+}
+
+void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
+    screen_ = glm::max(drawableSize, glm::ivec2(1));
+    time_ = time;
+    drawCalls_ = 0;
+    collectGarbage();
+}
+
+// ---------------------------------------------------------------- resources
+
+void GlRenderer::ensureTarget(RenderTexture& target) {
+    GpuHandle& h = target.gpu();
+    if (h.id && h.width == target.width() && h.height == target.height()) return;
+    if (h.id) target.release();
+    gl::GenTextures(1, &h.id);
+    gl::BindTexture(GL_TEXTURE_2D, h.id);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint filter = target.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenFramebuffers(1, &h.extra);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, h.extra);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, h.id, 0);
+    if (target.hasDepthBuffer()) {
+        gl::GenRenderbuffers(1, &h.extra2);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, h.extra2);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.extra2);
+    }
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("render texture ", target.width(), "x", target.height(), " is incomplete");
+    h.width = target.width();
+    h.height = target.height();
+}
+
+void GlRenderer::bindTarget(RenderTexture* target) {
+    if (target) {
+        ensureTarget(*target);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, target->gpu().extra);
+        gl::Viewport(0, 0, target->width(), target->height());
+        target->noteDrawn();
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, screen_.x, screen_.y);
+    }
+}
+
+unsigned int GlRenderer::textureName(Texture& texture) {
+    GpuHandle& h = texture.gpu();
+    switch (texture.kind()) {
+        case Texture::Kind::Render: {
+            auto& rt = static_cast<RenderTexture&>(texture);
+            ensureTarget(rt);
+            return h.id;
+        }
+        case Texture::Kind::Tex2D: {
+            auto& t = static_cast<Texture2D&>(texture);
+            if (h.id && h.uploadedVersion == t.version()) return h.id;
+            if (!h.id) gl::GenTextures(1, &h.id);
+            gl::BindTexture(GL_TEXTURE_2D, h.id);
+            gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           t.data().data());
+            const bool point = t.filter == TextureFilter::Point;
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
+            if (!point) gl::GenerateMipmap(GL_TEXTURE_2D);
+            h.uploadedVersion = t.version();
+            return h.id;
+        }
+        case Texture::Kind::Tex3D: {
+            auto& t = static_cast<Texture3D&>(texture);
+            if (h.id && h.uploadedVersion == t.version()) return h.id;
+            if (!h.id) gl::GenTextures(1, &h.id);
+            gl::BindTexture(GL_TEXTURE_3D, h.id);
+            gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl::TexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, t.width(), t.height(), t.depth(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           t.data().data());
+            gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+            h.uploadedVersion = t.version();
+            return h.id;
+        }
+    }
+    return 0;
+}
+
+void GlRenderer::uploadMesh(Mesh& mesh) {
+    GpuHandle& h = mesh.gpu();
+    if (h.extra2 && h.uploadedVersion == mesh.version()) return;
+    if (mesh.normals.size() != mesh.vertices.size()) mesh.recalculateNormals();
+    std::vector<MeshVertex> verts(mesh.vertices.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        auto& v = verts[i];
+        std::memcpy(v.position, &mesh.vertices[i], sizeof v.position);
+        std::memcpy(v.normal, &mesh.normals[i], sizeof v.normal);
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : colors::white;
+        v.color[0] = byte(c.r);
+        v.color[1] = byte(c.g);
+        v.color[2] = byte(c.b);
+        v.color[3] = byte(c.a);
+        const glm::vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
+    }
+    if (!h.extra2) {
+        gl::GenVertexArrays(1, &h.extra2);
+        gl::GenBuffers(1, &h.id);
+        gl::GenBuffers(1, &h.extra);
+    }
+    gl::BindVertexArray(h.extra2);
+    gl::BindBuffer(GL_ARRAY_BUFFER, h.id);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                   GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.extra);
+    // Indices past the vertex list would read outside the buffer: drop those triangles.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a < verts.size() && b < verts.size() && c < verts.size()) indices.insert(indices.end(), {a, b, c});
+    }
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    h.width = static_cast<int>(indices.size());
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    gl::EnableVertexAttribArray(kPosition);
+    gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    gl::EnableVertexAttribArray(kNormal);
+    gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    gl::EnableVertexAttribArray(kColor);
+    gl::VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    gl::EnableVertexAttribArray(kUv);
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    gl::BindVertexArray(0);
+    h.uploadedVersion = mesh.version();
+}
+
+// Sets a material's properties and textures as uniforms of the same names.
+void GlRenderer::bindMaterial(Program& p, const Material& m, int firstUnit) {
+    for (const auto& [id, v] : m.floats()) {
+        const GLint l = p.loc(Shader::propertyName(id));
+        if (l >= 0) gl::Uniform1f(l, v);
+    }
+    const GLint st = p.loc("_MainTex_ST");
+    if (st >= 0) gl::Uniform4f(st, 1, 1, 0, 0);
+    for (const auto& [id, v] : m.vectors()) {
+        const GLint l = p.loc(Shader::propertyName(id));
+        if (l >= 0) gl::Uniform4fv(l, 1, glm::value_ptr(v));
+    }
+    int unit = firstUnit;
+    auto bindTex = [&](const std::string& name, Texture& tex) {
+        const GLint l = p.loc(name);
+        if (l < 0) return;
+        const GLuint id = textureName(tex);
+        gl::ActiveTexture(GL_TEXTURE0 + unit);
+        gl::BindTexture(tex.kind() == Texture::Kind::Tex3D ? GL_TEXTURE_3D : GL_TEXTURE_2D, id);
+        gl::Uniform1i(l, unit);
+        const GLint ts = p.loc(name + "_TexelSize");
+        if (ts >= 0) gl::Uniform4f(ts, 1.0f / tex.width(), 1.0f / tex.height(), float(tex.width()), float(tex.height()));
+        ++unit;
+    };
+    bool hasMain = false;
+    for (const auto& [id, t] : m.textures()) {
+        if (!t) continue;
+        const std::string& name = Shader::propertyName(id);
+        hasMain |= name == "_MainTex";
+        bindTex(name, *t);
+    }
+    if (!hasMain) bindTex("_MainTex", *white_);
+    // Globals fill samplers the material leaves empty.
+    for (const char* global : {"_MaskTex"}) {
+        if (m.getTexture(global)) continue;
+        auto g = Shader::globalTexture(global);
+        bindTex(global, g ? *g : static_cast<Texture&>(*white_));
+    }
+}
+
+void GlRenderer::drawFullscreen() {
+    gl::BindVertexArray(fullscreenVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+// ---------------------------------------------------------------- cameras
+
+namespace {
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    const Material* material;
+    glm::mat4 model;
+    float distance;
+};
+
+// Frustum planes (inward normals) from a view-projection matrix.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
+    for (const auto& p : planes)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+}  // namespace
+
+void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
+    bindTarget(target);
+    const glm::ivec2 full = target ? glm::ivec2(target->width(), target->height()) : screen_;
+    const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int vx = static_cast<int>(r.x * full.x), vy = static_cast<int>(r.y * full.y);
+    const int vw = std::max(1, static_cast<int>(r.z * full.x)), vh = std::max(1, static_cast<int>(r.w * full.y));
+    gl::Viewport(vx, vy, vw, vh);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(vx, vy, vw, vh);
+
+    // Aspect comes from the viewport actually drawn into.
+    const float aspect = float(vw) / float(vh);
+    const float n = std::max(camera.nearClipPlane, 1e-4f);
+    const float f = std::max(camera.farClipPlane, n * 1.001f);
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, n, f);
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProj = proj * view;
+    const glm::vec3 camPos = camera.transform().position();
+
+    gl::DepthMask(GL_TRUE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool skyClear = camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox;
+    if (camera.clearFlags == CameraClear::SolidColor ||
+        (camera.clearFlags == CameraClear::Skybox && !RenderSettings::skybox)) {
+        const Color c = camera.backgroundColor;
+        gl::ClearColor(c.r, c.g, c.b, c.a);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags != CameraClear::Nothing) {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    gl::Disable(GL_BLEND);
+    if (skyClear) {
+        const Material& sky = *RenderSettings::skybox;
+        if (Program* p = program(sky.shader() == "Sky" ? "Sky" : sky.shader(), 0, {})) {
+            gl::Disable(GL_DEPTH_TEST);
+            gl::DepthMask(GL_FALSE);
+            gl::Disable(GL_CULL_FACE);
+            gl::UseProgram(p->id);
+            bindMaterial(*p, sky, 0);
+            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
+            drawFullscreen();
+            gl::DepthMask(GL_TRUE);
+        }
+    }
+
+    // Lights, brightest directional ones first.
+    std::vector<Light*> dirs, points;
+    for (Light* l : Light::activeLights()) {
+        if (!l->isActiveAndEnabled()) continue;
+        (l->type == LightType::Directional ? dirs : points).push_back(l);
+    }
+    std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
+    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
+        return glm::distance(a->transform().position(), camPos) < glm::distance(b->transform().position(), camPos);
+    });
+    glm::vec3 dirDir[4], dirColor[4], pointColor[8];
+    glm::vec4 pointPos[8];
+    const int dirCount = static_cast<int>(std::min<std::size_t>(dirs.size(), 4));
+    const int pointCount = static_cast<int>(std::min<std::size_t>(points.size(), 8));
+    for (int i = 0; i < dirCount; ++i) {
+        // A light shines along its forward; the shader wants the way toward it.
+        dirDir[i] = -glm::normalize(dirs[i]->transform().forward());
+        dirColor[i] = glm::vec3(dirs[i]->color) * dirs[i]->intensity;
+    }
+    for (int i = 0; i < pointCount; ++i) {
+        pointPos[i] = glm::vec4(points[i]->transform().position(), std::max(points[i]->range, 0.001f));
+        pointColor[i] = glm::vec3(points[i]->color) * points[i]->intensity;
+    }
+    const glm::vec4 fog(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity,
+                        RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
+
+    // What to draw: shown renderers on the camera's layers inside the view.
+    const auto planes = frustumPlanes(viewProj);
+    std::vector<DrawItem> opaque, blended;
+    for (MeshRenderer* mr : MeshRenderer::visibleRenderers()) {
+        if (!mr->mesh || !mr->isActiveAndEnabled() || mr->mesh->vertices.empty()) continue;
+        const int layer = mr->gameObject().layer();
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+        const Material* mat = mr->drawnMaterial();
+        if (!mat) continue;
+        const glm::mat4 model = mr->transform().localToWorldMatrix();
+        const Bounds& b = mr->mesh->bounds();
+        const glm::vec3 c = glm::vec3(model * glm::vec4(b.center(), 1.0f));
+        const glm::vec3 s = mr->transform().lossyScale();
+        const float radius = glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        if (!sphereVisible(planes, c, radius)) continue;
+        DrawItem item{mr, mat, model, glm::distance(c, camPos)};
+        (mat->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.material->shader() < b.material->shader();
+    });
+    std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;
+    });
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::FrontFace(GL_CCW);
+    Program* current = nullptr;
+    auto draw = [&](const DrawItem& item) {
+        const Material& m = *item.material;
+        Program* p = program(m.shader(), 0, {});
+        if (!p) p = program("Lit", 0, {});
+        if (!p) return;
+        if (p != current) {
+            current = p;
+            gl::UseProgram(p->id);
+            gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
+            gl::Uniform3fv(p->loc("u_ambient"), 1, glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
+            gl::Uniform1i(p->loc("u_dirCount"), dirCount);
+            if (dirCount) {
+                gl::Uniform3fv(p->loc("u_dirDir"), dirCount, glm::value_ptr(dirDir[0]));
+                gl::Uniform3fv(p->loc("u_dirColor"), dirCount, glm::value_ptr(dirColor[0]));
+            }
+            gl::Uniform1i(p->loc("u_pointCount"), pointCount);
+            if (pointCount) {
+                gl::Uniform4fv(p->loc("u_pointPos"), pointCount, glm::value_ptr(pointPos[0]));
+                gl::Uniform3fv(p->loc("u_pointColor"), pointCount, glm::value_ptr(pointColor[0]));
+            }
+            gl::Uniform4fv(p->loc("u_fogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
+            gl::Uniform4fv(p->loc("u_fog"), 1, glm::value_ptr(fog));
+            gl::Uniform1f(p->loc("u_time"), static_cast<float>(time_));
+        }
+        bindMaterial(*p, m, 0);
+        gl::UniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
+        gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        if (m.doubleSided) gl::Disable(GL_CULL_FACE); else { gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); }
+        // A mirrored object turns its triangles inside out.
+        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CW : GL_CCW);
+        Mesh& mesh = *item.renderer->mesh;
+        uploadMesh(mesh);
+        gl::BindVertexArray(mesh.gpu().extra2);
+        gl::DrawElements(GL_TRIANGLES, mesh.gpu().width, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    };
+    gl::DepthMask(GL_TRUE);
+    for (const auto& item : opaque) {
+        if (!item.material->depthWrite) gl::DepthMask(GL_FALSE);
+        draw(item);
+        gl::DepthMask(GL_TRUE);
+    }
+    gl::Enable(GL_BLEND);
+    for (const auto& item : blended) {
+        if (item.material->blend == BlendMode::Additive)
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(item.material->depthWrite ? GL_TRUE : GL_FALSE);
+        draw(item);
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::FrontFace(GL_CCW);
+    gl::BindVertexArray(0);
+}
+
+void GlRenderer::clearWindow(glm::vec4 c) {
+    bindTarget(nullptr);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(c.r, c.g, c.b, c.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::blit(Texture& source, RenderTexture* destination, const Material* material, int pass) {
+    if (destination == &source) return;  // reading and writing one image is undefined in GL
+    std::vector<std::string> keywords;
+    if (material) keywords.assign(material->keywords().begin(), material->keywords().end());
+    Program* p = program(material ? material->shader() : "Blit", material ? pass : 0, keywords);
+    if (!p) p = program("Blit", 0, {});
+    if (!p) return;
+    textureName(source);  // make a render texture's image before binding the destination
+    bindTarget(destination);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(p->id);
+    if (material) {
+        Material m = *material;
+        m.setTexture("_MainTex", nullptr);
+        bindMaterial(*p, m, 1);
+    } else {
+        bindMaterial(*p, Material("Blit"), 1);
+    }
+    const GLint l = p->loc("_MainTex");
+    if (l >= 0) {
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, textureName(source));
+        gl::Uniform1i(l, 0);
+    }
+    const GLint ts = p->loc("_MainTex_TexelSize");
+    if (ts >= 0)
+        gl::Uniform4f(ts, 1.0f / source.width(), 1.0f / source.height(), float(source.width()), float(source.height()));
+    gl::Uniform1f(p->loc("_Time"), static_cast<float>(time_));
+    drawFullscreen();
+    gl::DepthMask(GL_TRUE);
+    gl::BindVertexArray(0);
+}
+
+void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
+    Program* p = program("TitleCard", 0, {});
+    if (!p) return;
+    bindTarget(&target);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::UseProgram(p->id);
+    gl::Uniform1f(p->loc("_Time"), static_cast<float>(t));
+    gl::Uniform4f(p->loc("_MainTex_TexelSize"), 1.0f / target.width(), 1.0f / target.height(), float(target.width()),
+                  float(target.height()));
+    drawFullscreen();
+    gl::BindVertexArray(0);
+}
+
+void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
+    if (batches.empty()) return;
+    Program* p = program("UI", 0, {});
+    if (!p) return;
+    bindTarget(nullptr);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(p->id);
+    gl::Uniform2f(p->loc("u_screen"), float(screen_.x), float(screen_.y));
+    gl::Uniform1i(p->loc("_MainTex"), 0);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    for (const auto& b : batches) {
+        if (b.vertices.empty()) continue;
+        if (b.clip.width > 0) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                        static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+        } else {
+            gl::Disable(GL_SCISSOR_TEST);
+        }
+        gl::ActiveTexture(GL_TEXTURE0);
+        Texture& tex = b.texture ? *b.texture : static_cast<Texture&>(*white_);
+        gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
+                       b.vertices.data(), GL_STREAM_DRAW);
+        gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+        ++drawCalls_;
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(RenderTexture* source, int* width, int* height) {
+    const int w = source ? source->width() : screen_.x;
+    const int h = source ? source->height() : screen_.y;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    if (source) {
+        ensureTarget(*source);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, source->gpu().extra);
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (width) *width = w;
+    if (height) *height = h;
+    return out;
+}
+
+}  // namespace kes

@@ -1,0 +1,380 @@
+#include "platform/render/gl/Shaders.h"
+
+#include <map>
+
+namespace kes::shaders {
+
+namespace {
+
+const char* kMeshVertex = R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat4 u_normalMatrix;
+uniform vec4 _MainTex_ST;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    v_normal = mat3(u_normalMatrix) * a_normal;
+    v_color = a_color;
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    gl_Position = u_viewProj * w;
+}
+)";
+
+// Shared by the lit fragment shaders: lights and fog.
+#define KES_LIGHTING_GLSL                                                                      \
+    "uniform vec3 u_ambient;\n"                                                                \
+    "uniform int u_dirCount;\n"                                                                \
+    "uniform vec3 u_dirDir[4];\n"                                                              \
+    "uniform vec3 u_dirColor[4];\n"                                                            \
+    "uniform int u_pointCount;\n"                                                              \
+    "uniform vec4 u_pointPos[8];\n"                                                            \
+    "uniform vec3 u_pointColor[8];\n"                                                          \
+    "uniform vec3 u_cameraPos;\n"                                                              \
+    "uniform vec4 u_fogColor;\n"                                                               \
+    "uniform vec4 u_fog;\n"                                                                    \
+    "uniform float u_time;\n"                                                                  \
+    "vec3 lightAt(vec3 n, vec3 p, float wrap) {\n"                                             \
+    "    vec3 l = u_ambient;\n"                                                                \
+    "    for (int i = 0; i < u_dirCount; ++i)\n"                                               \
+    "        l += u_dirColor[i] * max((dot(n, u_dirDir[i]) + wrap) / (1.0 + wrap), 0.0);\n"    \
+    "    for (int i = 0; i < u_pointCount; ++i) {\n"                                           \
+    "        vec3 d = u_pointPos[i].xyz - p;\n"                                                \
+    "        float a = clamp(1.0 - length(d) / u_pointPos[i].w, 0.0, 1.0);\n"                  \
+    "        l += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;\n"                 \
+    "    }\n"                                                                                  \
+    "    return l;\n"                                                                          \
+    "}\n"                                                                                      \
+    "vec3 fogged(vec3 c, vec3 p) {\n"                                                          \
+    "    if (u_fog.w < 0.5) return c;\n"                                                       \
+    "    float d = length(p - u_cameraPos);\n"                                                 \
+    "    float f = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0)\n" \
+    "                            : exp(-u_fog.z * d);\n"                                        \
+    "    return mix(u_fogColor.rgb, c, f);\n"                                                  \
+    "}\n"
+
+const char* kLitFragment = KES_LIGHTING_GLSL R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    vec4 base = v_color * _Color * texture(_MainTex, v_uv);
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 c = base.rgb * lightAt(n, v_world, 0.0);
+    // A faint rim keeps silhouettes readable against the sky.
+    vec3 v = normalize(u_cameraPos - v_world);
+    c += base.rgb * 0.18 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    if (u_dirCount > 0) {
+        vec3 h = normalize(u_dirDir[0] + v);
+        c += u_dirColor[0] * 0.25 * pow(max(dot(n, h), 0.0), 24.0);
+    }
+    fragColor = vec4(fogged(c, v_world), base.a);
+}
+)";
+
+const char* kUnlitFragment = KES_LIGHTING_GLSL R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    vec4 base = v_color * _Color * texture(_MainTex, v_uv);
+    fragColor = vec4(fogged(base.rgb, v_world), base.a);
+}
+)";
+
+const char* kWaterFragment = KES_LIGHTING_GLSL R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform vec4 _DeepColor;
+uniform float _WaveSpeed;
+out vec4 fragColor;
+void main() {
+    float t = u_time * _WaveSpeed;
+    vec2 p = v_world.xz;
+    float w1 = sin(p.x * 0.021 + t * 1.3 + sin(p.y * 0.013 + t * 0.7) * 2.0);
+    float w2 = sin(p.y * 0.034 - t * 1.1 + sin(p.x * 0.017 - t * 0.5) * 1.5);
+    float w3 = sin((p.x + p.y) * 0.09 + t * 2.3);
+    float wave = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
+    vec3 n = normalize(vec3(0.09 * w1 + 0.04 * w3, 1.0, 0.09 * w2 + 0.04 * w3));
+    vec3 base = mix(_DeepColor.rgb, _Color.rgb, wave) * v_color.rgb;
+    vec3 c = base * lightAt(n, v_world, 0.3);
+    vec3 v = normalize(u_cameraPos - v_world);
+    if (u_dirCount > 0) {
+        vec3 h = normalize(u_dirDir[0] + v);
+        c += u_dirColor[0] * 0.6 * pow(max(dot(n, h), 0.0), 90.0);
+    }
+    // Water looking along its surface turns to sky colour.
+    c = mix(c, u_fogColor.rgb, 0.35 * pow(1.0 - max(v.y, 0.0), 4.0));
+    fragColor = vec4(fogged(c, v_world), _Color.a);
+}
+)";
+
+const char* kCloudFragment = KES_LIGHTING_GLSL R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 base = v_color.rgb * _Color.rgb;
+    vec3 c = base * (0.55 * lightAt(n, v_world, 1.0) + 0.45);
+    fragColor = vec4(fogged(min(c, vec3(1.0)), v_world), _Color.a * v_color.a);
+}
+)";
+
+const char* kFullscreenVertex = R"(
+out vec2 v_uv;
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    v_ndc = p * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 v_uv;
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec4 _TopColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _BottomColor;
+uniform vec4 _SunColor;
+uniform vec4 _SunDirection;
+out vec4 fragColor;
+void main() {
+    vec4 w = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - u_cameraPos);
+    float h = dir.y;
+    vec3 c = h > 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(h, 0.55))
+                     : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-h, 0.4));
+    vec3 s = normalize(_SunDirection.xyz);
+    float d = max(dot(dir, s), 0.0);
+    c += _SunColor.rgb * (pow(d, 900.0) * 2.0 + pow(d, 40.0) * 0.35);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
+// Pass 0: one downsampling step with a small tent blur.
+const char* kPostBlurFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform float _BlurAmount;
+uniform float _BloomDiffuse;
+out vec4 fragColor;
+void main() {
+    float spread = 0.5 + max(_BlurAmount, _BloomDiffuse);
+    vec2 o = _MainTex_TexelSize.xy * spread;
+    vec4 c = texture(_MainTex, v_uv) * 0.2;
+    c += texture(_MainTex, v_uv + vec2(o.x, o.y)) * 0.2;
+    c += texture(_MainTex, v_uv + vec2(-o.x, o.y)) * 0.2;
+    c += texture(_MainTex, v_uv + vec2(o.x, -o.y)) * 0.2;
+    c += texture(_MainTex, v_uv + vec2(-o.x, -o.y)) * 0.2;
+    fragColor = c;
+}
+)";
+
+// Pass 1: the composite of every enabled effect, then the vignette.
+const char* kPostCompositeFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform sampler2D _BlurTex;
+uniform sampler2D _MaskTex;
+uniform highp sampler3D _LutTex;
+uniform float _LutAmount;
+uniform vec4 _BloomColor;
+uniform vec4 _BloomData;
+uniform vec4 _Color;
+uniform float _Contrast;
+uniform float _Brightness;
+uniform float _Saturation;
+uniform float _CentralFactor;
+uniform float _SideFactor;
+uniform float _Offset;
+uniform float _FishEye;
+uniform float _LensDistortion;
+uniform vec4 _VignetteColor;
+uniform float _VignetteAmount;
+uniform float _VignetteSoftness;
+out vec4 fragColor;
+void main() {
+    vec2 uv = v_uv;
+#if DISTORTION
+    vec2 cd = uv - 0.5;
+    uv = 0.5 + cd * (1.0 + _LensDistortion * dot(cd, cd));
+#endif
+    vec4 col = texture(_MainTex, uv);
+#if CHROMA
+    vec2 dir = (uv - 0.5) * (1.0 + _FishEye);
+    vec2 off = dir * _Offset * _MainTex_TexelSize.xy;
+    col.r = texture(_MainTex, uv + off).r;
+    col.b = texture(_MainTex, uv - off).b;
+#endif
+#if SHARPEN
+    vec2 t = _MainTex_TexelSize.xy;
+    vec4 side = texture(_MainTex, uv + vec2(t.x, 0.0)) + texture(_MainTex, uv - vec2(t.x, 0.0)) +
+                texture(_MainTex, uv + vec2(0.0, t.y)) + texture(_MainTex, uv - vec2(0.0, t.y));
+    col = col * _CentralFactor - side * _SideFactor;
+#endif
+#if BLUR
+    float m = texture(_MaskTex, v_uv).r;
+    col = mix(col, texture(_BlurTex, uv), m);
+#endif
+#if BLOOM
+    vec3 b = texture(_BlurTex, uv).rgb;
+    float br = max(b.r, max(b.g, b.b));
+    float rq = clamp(br - _BloomData.y, 0.0, _BloomData.z);
+    rq = _BloomData.w * rq * rq;
+    b *= max(rq, br - _BloomData.x) / max(br, 0.0001);
+    col.rgb += b * _BloomColor.rgb;
+#endif
+#if LUT
+    vec3 graded = texture(_LutTex, clamp(col.rgb, 0.0, 1.0) * (15.0 / 16.0) + 0.5 / 16.0).rgb;
+    col.rgb = mix(col.rgb, graded, _LutAmount);
+#endif
+#if FILTER
+    col.rgb *= _Color.rgb;
+    // _Brightness arrives as half the brightness minus the contrast; undo the offset.
+    col.rgb = (col.rgb - 0.5) * _Contrast + 0.5 + (_Brightness + _Contrast - 1.0);
+    float l = dot(col.rgb, vec3(0.299, 0.587, 0.114));
+    col.rgb = mix(vec3(l), col.rgb, _Saturation);
+#endif
+    float d = distance(v_uv, vec2(0.5)) * 1.41421;
+    float a = _VignetteAmount, s = _VignetteSoftness;
+    float keep = abs(s - a) < 0.00001 ? step(d, a) : clamp((d - a) / (s - a), 0.0, 1.0);
+    keep = keep * keep * (3.0 - 2.0 * keep);
+    col.rgb = mix(_VignetteColor.rgb, col.rgb, keep);
+    fragColor = vec4(col.rgb, 1.0);
+}
+)";
+
+// The intro: a jet crosses a dawn sky over the sea, trailing smoke, while the sun rises.
+const char* kTitleCardFragment = R"(
+in vec2 v_uv;
+uniform float _Time;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+float jet(vec2 p) {
+    // Arrow-head silhouette pointing +x: body, swept wings, tail fin.
+    float body = step(abs(p.y), 0.012) * step(-0.09, p.x) * step(p.x, 0.08);
+    float nose = step(abs(p.y), 0.012 * (0.1 - p.x) / 0.02) * step(0.08, p.x) * step(p.x, 0.1);
+    float wing = step(abs(p.y), 0.09 - (p.x + 0.02) * 1.4) * step(-0.06, p.x) * step(p.x, 0.03) *
+                 step(abs(p.y), 0.09);
+    float tail = step(abs(p.y), 0.04 + (p.x + 0.09) * 0.6) * step(-0.1, p.x) * step(p.x, -0.06);
+    return clamp(body + nose + wing + tail, 0.0, 1.0);
+}
+void main() {
+    float t = _Time;
+    vec2 uv = v_uv;
+    float aspect = _MainTex_TexelSize.z / max(_MainTex_TexelSize.w, 1.0);
+    float rise = clamp(t / 6.0, 0.0, 1.0);
+    vec3 top = mix(vec3(0.05, 0.06, 0.18), vec3(0.16, 0.38, 0.72), rise);
+    vec3 horizon = mix(vec3(0.85, 0.36, 0.22), vec3(0.93, 0.72, 0.52), rise);
+    float horizonY = 0.32;
+    vec3 c;
+    if (uv.y > horizonY) {
+        c = mix(horizon, top, pow((uv.y - horizonY) / (1.0 - horizonY), 0.6));
+        vec2 sun = vec2(0.72, horizonY - 0.08 + 0.35 * rise);
+        vec2 ds = (uv - sun) * vec2(aspect, 1.0);
+        float r = length(ds);
+        c += vec3(1.0, 0.8, 0.5) * (smoothstep(0.07, 0.06, r) + 0.25 * exp(-r * 9.0));
+    } else {
+        float depthY = (horizonY - uv.y) / horizonY;
+        c = mix(horizon * 0.6, vec3(0.03, 0.12, 0.25), pow(depthY, 0.5));
+        float glint = sin(uv.x * 90.0 + t * 3.0 + sin(uv.y * 220.0) * 2.0) * 0.5 + 0.5;
+        c += vec3(0.9, 0.6, 0.4) * pow(glint, 18.0) * (1.0 - depthY) * 0.4;
+    }
+    // The jet flies left to right and climbs, with a fading trail behind it.
+    float ft = fract(t / 6.0);
+    vec2 jp = vec2(-0.15 + ft * 1.3, 0.45 + 0.25 * ft);
+    vec2 p = (uv - jp) * vec2(aspect, 1.0);
+    float ang = 0.19;
+    p = mat2(cos(ang), sin(ang), -sin(ang), cos(ang)) * p;
+    float trail = step(p.x, -0.1) * exp(p.x * 3.0) * smoothstep(0.02, 0.0, abs(p.y));
+    c = mix(c, vec3(0.95), clamp(trail * 0.8, 0.0, 1.0));
+    c = mix(c, vec3(0.08, 0.09, 0.12), jet(p));
+    // Letterbox bars slide in for the title moment.
+    float bars = smoothstep(0.0, 1.0, clamp((t - 1.0) / 1.5, 0.0, 1.0)) * 0.1;
+    if (uv.y < bars || uv.y > 1.0 - bars) c = vec3(0.0);
+    c *= clamp(t / 1.0, 0.0, 1.0);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
+)";
+
+const std::vector<std::string> kPostKeywords = {"BLUR", "BLOOM", "LUT", "FILTER", "SHARPEN", "CHROMA", "DISTORTION"};
+
+}  // namespace
+
+const Source* find(const std::string& shader, int pass) {
+    static const std::map<std::pair<std::string, int>, Source> table = {
+        {{"Lit", 0}, {kMeshVertex, kLitFragment, {}}},
+        {{"Unlit", 0}, {kMeshVertex, kUnlitFragment, {}}},
+        {{"Water", 0}, {kMeshVertex, kWaterFragment, {}}},
+        {{"Cloud", 0}, {kMeshVertex, kCloudFragment, {}}},
+        {{"Sky", 0}, {kFullscreenVertex, kSkyFragment, {}}},
+        {{"Blit", 0}, {kFullscreenVertex, kBlitFragment, {}}},
+        {{"PostProcess", 0}, {kFullscreenVertex, kPostBlurFragment, {}}},
+        {{"PostProcess", 1}, {kFullscreenVertex, kPostCompositeFragment, kPostKeywords}},
+        {{"TitleCard", 0}, {kFullscreenVertex, kTitleCardFragment, {}}},
+        {{"UI", 0}, {kUiVertex, kUiFragment, {}}},
+    };
+    auto it = table.find({shader, pass});
+    return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace kes::shaders

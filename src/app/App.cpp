@@ -101,7 +101,7 @@ int runApp(const Options& options) {
             return 2;
         }
         runner = engine.addSystem(std::make_unique<ScriptRunner>(
-            engine, std::move(parsed.commands), makeScriptHooks(engine), *store));
+            engine, std::move(parsed.commands), makeScriptHooks(engine, nullptr), *store));
     }
     engine.scenes().loadScene(first);
 

@@ -2,12 +2,17 @@
 
 #include "platform/engine/Engine.h"
 #include "scenes/BootScene.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/PlaceholderMenu.h"
 
 namespace kes {
 
 void registerAllScenes(Engine& engine) {
     auto& scenes = engine.scenes();
     scenes.registerScene("boot", buildBootScene);
+    registerGamePlayScenes(engine);
+    // Stand-ins: they step aside for real scenes registered above.
+    registerPlaceholderScenes(engine);
 }
 
 }  // namespace kes

@@ -1,0 +1,24 @@
+#pragma once
+// The 3D side of the gameplay scene: the twelve jets, the tutorial jet, the level groups
+// with their enemies and ground targets, and the tutorial checkpoint.
+#include <vector>
+
+#include "levelplay/LevelContent.h"
+#include "platform/engine/Object.h"
+
+namespace kes {
+
+class Engine;
+class GameObject;
+struct Level_Data;
+
+// One jet of the hangar, hidden; flown when LevelManager keeps it.
+GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name);
+// One enemy unit or ground target under `parent`, on the environment's ground.
+GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit, int environment);
+// Level n's record and its hidden object group (second wave inside it, hidden too).
+Level_Data buildLevel(Engine& engine, const LevelRecordContent& level);
+// The checkpoint ring the tutorial jet flies through, hidden.
+GameObject* buildCheckpoint(Engine& engine);
+
+}  // namespace kes

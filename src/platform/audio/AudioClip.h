@@ -16,8 +16,10 @@ public:
     // Seconds at pitch 1.
     float length() const { return samples_.empty() ? 0.0f : float(samples_.size()) / float(sampleRate_); }
 
-    // The OpenAL buffer name, made on first play (0 when there is no device).
+    // The OpenAL buffer name, made on first play (0 when there is no device), and the
+    // device session it belongs to.
     unsigned int buffer = 0;
+    unsigned long long bufferSession = 0;
 
 private:
     std::string name_;

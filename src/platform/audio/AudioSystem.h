@@ -35,6 +35,11 @@ public:
     void endOfFrame() override;
     void applicationQuit() override;
 
+    // Plays a clip once, flat, at the master volume (interface sounds). Silent without a device.
+    static void playOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f);
+    // Whether the current engine has a working sound device.
+    static bool hasDevice();
+
     // Used by AudioSource.
     bool startVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale);
     void stopVoice(AudioSource& source);

@@ -14,6 +14,8 @@ class UiPainter;
 class Graphic : public Component {
 public:
     Color color = colors::white;
+    // Multiplied with color; widgets set it for their pressed / disabled look.
+    Color tint = colors::white;
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;

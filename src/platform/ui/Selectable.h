@@ -35,8 +35,12 @@ public:
     void onPointerEnter(const PointerEvent& e) override;
     void onPointerExit(const PointerEvent& e) override;
     void onDisable() override;
+    void lateUpdate() override;
 
 protected:
+    // Puts the state's tint on the target graphic.
+    void refreshTint();
+    Graphic* graphic() const;
     int pressed_ = 0;
     int hovered_ = 0;
 };

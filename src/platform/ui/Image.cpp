@@ -1,0 +1,127 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/UiPainter.h"
+
+namespace kes {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct UvRect {
+    glm::vec2 min{0.0f}, max{1.0f};
+    glm::vec2 at(glm::vec2 t) const { return min + (max - min) * t; }
+};
+
+UvRect spriteUv(const Sprite* s) {
+    if (!s || !s->texture) return {};
+    const glm::vec2 size(s->texture->width(), s->texture->height());
+    return {glm::vec2(s->rect.x, s->rect.y) / size, glm::vec2(s->rect.x + s->rect.z, s->rect.y + s->rect.w) / size};
+}
+
+glm::vec2 boundaryPoint(const Rect& r, float angle) {
+    const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    const float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e9f;
+    const float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e9f;
+    return c + d * std::min(tx, ty);
+}
+
+}  // namespace
+
+void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f); }
+
+void Image::setNativeSize() {
+    if (!sprite) return;
+    if (auto* rt = rectTransform()) rt->setSize(sprite->size());
+}
+
+void Image::paint(UiPainter& painter) const {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const Color c = color * tint;
+    std::shared_ptr<Texture> tex = sprite ? sprite->texture : nullptr;
+    const UvRect uv = spriteUv(sprite.get());
+
+    if (type == ImageType::Simple || (type == ImageType::Sliced && !sprite)) {
+        if (preserveAspect && sprite && sprite->rect.w > 0 && sprite->rect.z > 0) {
+            const float aspect = sprite->rect.z / sprite->rect.w;
+            glm::vec2 size(r.width, r.width / aspect);
+            if (size.y > r.height) size = {r.height * aspect, r.height};
+            const glm::vec2 lo = r.center() - size * 0.5f;
+            r = {lo.x, lo.y, size.x, size.y};
+        }
+        painter.quad(r.min(), r.max(), uv.min, uv.max, c, tex);
+        return;
+    }
+    if (type == ImageType::Sliced) {
+        // Nine quads: the corners keep their size, edges and middle stretch.
+        glm::vec4 b = sprite->border;  // left, bottom, right, top
+        const float sx = (b.x + b.z) > r.width ? r.width / (b.x + b.z) : 1.0f;
+        const float sy = (b.y + b.w) > r.height ? r.height / (b.y + b.w) : 1.0f;
+        const float s = std::min(sx, sy);
+        const float xs[4] = {r.x, r.x + b.x * s, r.x + r.width - b.z * s, r.x + r.width};
+        const float ys[4] = {r.y, r.y + b.y * s, r.y + r.height - b.w * s, r.y + r.height};
+        const glm::vec2 px = glm::vec2(sprite->rect.z, sprite->rect.w);
+        const float us[4] = {0.0f, b.x / px.x, 1.0f - b.z / px.x, 1.0f};
+        const float vs[4] = {0.0f, b.y / px.y, 1.0f - b.w / px.y, 1.0f};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                painter.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv.at({us[i], vs[j]}), uv.at({us[i + 1], vs[j + 1]}),
+                             c, tex);
+        return;
+    }
+
+    // Filled.
+    const float amount = fillAmount_;
+    if (amount <= 0.0f) return;
+    if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
+        glm::vec2 lo(0.0f), hi(1.0f);
+        const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+        if (fillOrigin == 0)
+            hi[axis] = amount;
+        else
+            lo[axis] = 1.0f - amount;
+        painter.quad(r.min() + lo * r.size(), r.min() + hi * r.size(), uv.at(lo), uv.at(hi), c, tex);
+        return;
+    }
+    // Radial: a fan from the centre through every rect corner the sweep passes.
+    const float startByOrigin[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
+    const float start = startByOrigin[std::clamp(fillOrigin, 0, 3)];
+    const float sweep = amount * 2.0f * kPi * (fillClockwise ? -1.0f : 1.0f);
+    std::vector<float> angles = {start};
+    const float h = std::atan2(r.height, r.width);
+    const float corners[4] = {h, kPi - h, -kPi + h, -h};
+    std::vector<float> inner;
+    for (float corner : corners) {
+        // Corner angle relative to the start, in the sweep's direction, in (0, |sweep|).
+        float rel = (corner - start) * (fillClockwise ? -1.0f : 1.0f);
+        rel = std::fmod(rel, 2.0f * kPi);
+        if (rel < 0) rel += 2.0f * kPi;
+        if (rel > 1e-5f && rel < std::abs(sweep) - 1e-5f) inner.push_back(rel);
+    }
+    std::sort(inner.begin(), inner.end());
+    for (float rel : inner) angles.push_back(start + rel * (fillClockwise ? -1.0f : 1.0f));
+    angles.push_back(start + sweep);
+    const glm::vec2 centre = r.center();
+    auto uvOf = [&](glm::vec2 p) { return uv.at((p - r.min()) / r.size()); };
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 a = boundaryPoint(r, angles[i]), b = boundaryPoint(r, angles[i + 1]);
+        painter.triangle(centre, a, b, uvOf(centre), uvOf(a), uvOf(b), c, tex);
+    }
+}
+
+void RawImage::paint(UiPainter& painter) const {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    painter.quad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, color * tint,
+                 texture);
+}
+
+}  // namespace kes

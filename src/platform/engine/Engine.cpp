@@ -205,7 +205,7 @@ void Engine::frame(double realDt) {
     t.unscaledTime += capped;
     t.realtimeSinceStartup += std::max(0.0, realDt);
 
-    for (auto& [type, s] : systems_) s->beginFrame(realDt);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->beginFrame(realDt);
     runStarts();
 
     fixedAccumulator_ += t.deltaTime;
@@ -217,7 +217,9 @@ void Engine::frame(double realDt) {
         t.fixedTime += t.fixedDeltaTime;
         for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i)
             if (runnable(fixedUpdaters_[i])) fixedUpdaters_[i]->fixedUpdate();
-        for (auto& [type, s] : systems_) s->physicsStep(static_cast<float>(t.fixedDeltaTime));
+        // By index: a system may be added while the loop runs (physics on first use).
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].second->physicsStep(static_cast<float>(t.fixedDeltaTime));
         t.inFixedStep = false;
     }
     // Too far behind: drop the backlog rather than spiral.
@@ -231,10 +233,10 @@ void Engine::frame(double realDt) {
     for (std::size_t i = 0; i < lateUpdaters_.size(); ++i)
         if (runnable(lateUpdaters_[i])) lateUpdaters_[i]->lateUpdate();
 
-    for (auto& [type, s] : systems_) s->endOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->endOfFrame();
     processDestroys();
     scenes_.endOfFrame();
-    for (auto& [type, s] : systems_) s->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->render();
 }
 
 void Engine::noteSequenceOwner(Component* c) {

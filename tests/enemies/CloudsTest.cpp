@@ -154,10 +154,11 @@ TEST(CloudsContent, TheHeightMapIsTheSameForTheSameParameters) {
     CloudMapParams p;
     p.width = 32;
     p.height = 16;
-    EXPECT_EQ(makeCloudHeightMap(p)->data(), makeCloudHeightMap(p)->data());
     CloudMapParams q = p;
     q.seed = 2;
-    EXPECT_NE(makeCloudHeightMap(p)->data(), makeCloudHeightMap(q)->data());
+    const auto a = makeCloudHeightMap(p), again = makeCloudHeightMap(p), other = makeCloudHeightMap(q);
+    EXPECT_EQ(a->data(), again->data());
+    EXPECT_NE(a->data(), other->data());
 }
 
 struct BadClouds {

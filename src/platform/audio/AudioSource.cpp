@@ -19,6 +19,8 @@ AudioSystem* deviceSystem() {
 }
 }  // namespace
 
+AudioSource::AudioSource() = default;
+
 AudioSource::~AudioSource() {
     if (voice_)
         if (auto* sys = AudioSystem::current()) sys->releaseVoice(*this);

@@ -42,6 +42,8 @@ public:
     // Used by the audio system.
     struct Voice;
     Voice* voice() const { return voice_.get(); }
+    // Out of line, where Voice is complete, so that any file can add a source.
+    AudioSource();
     ~AudioSource() override;
 
 private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/UiEvents.h"
 
 namespace kes {
@@ -49,6 +50,14 @@ ScriptHooks makeScriptHooks(Engine& engine,
         if (!target->activeInHierarchy()) return "button '" + name + "' is hidden";
         const UiResult r = UiEvents::click(*target);
         return r.ok ? std::string() : "button '" + name + "' " + r.reason;
+    };
+    hooks.hold = [&engine](const std::string& button, bool down) {
+        TouchInput::of(engine).scriptHold(button, down);
+        return std::string();
+    };
+    hooks.axis = [&engine](const std::string& axis, float value) {
+        TouchInput::of(engine).scriptAxis(axis, value);
+        return std::string();
     };
     if (screenshot) hooks.screenshot = std::move(screenshot);
     return hooks;

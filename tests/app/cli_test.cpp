@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int code;
     std::string output;  // stdout and stderr together
 };
 
-Run runGame(const std::string& args) {
+RunResult runGame(const std::string& args) {
     const std::string command = std::string(KESTROVANE_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
@@ -47,14 +47,14 @@ struct CliTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CliTest, HeadlessRunOfSixHundredFramesExitsCleanly) {
-    const Run r = runGame("--headless --frames 600 " + dataDir());
+    const RunResult r = runGame("--headless --frames 600 " + dataDir());
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames -3", "--windowed 12", "--level x",
                              "--scene no-such-scene --headless"}) {
-        const Run r = runGame(std::string(args) + " " + dataDir());
+        const RunResult r = runGame(std::string(args) + " " + dataDir());
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.output.find("usage: kestrovane"), std::string::npos) << args;
     }
@@ -62,7 +62,7 @@ TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
 
 TEST_F(CliTest, StoreSetThenGet) {
     EXPECT_EQ(runGame("store set score 5 " + dataDir()).code, 0);
-    const Run r = runGame("store get score " + dataDir());
+    const RunResult r = runGame("store get score " + dataDir());
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.output, "5\n");
 }
@@ -79,7 +79,7 @@ TEST_F(CliTest, ScriptExitCodes) {
         {"wait 0.5\nleap\n", 2, "line 2: unknown command 'leap'"},
     };
     for (const auto& c : cases) {
-        const Run r = runGame("--headless --level 4 --script " + script(c.text) + " " + dataDir());
+        const RunResult r = runGame("--headless --level 4 --script " + script(c.text) + " " + dataDir());
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }

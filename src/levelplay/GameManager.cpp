@@ -330,10 +330,13 @@ void GameManager::GiveBullets(int value2) { Bullets = wallet::add(keys::kBullets
 // ---------------------------------------------------------------- cooldowns
 
 void GameManager::fixedUpdate() {
-    stepCooldown(kit::touchButtonDown("Roll"), Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg,
-                 unfiller);
-    stepCooldown(kit::touchButtonDown("Fire1"), IsMissileOn, missileFill_, 0.01f, missilebutton,
-                 fakebtnimgMissile, unfillerMissile);
+    // A press counts in the step it first shows, however many frames pass between steps.
+    const bool roll = kit::touchButtonHeld("Roll"), fire = kit::touchButtonHeld("Fire1");
+    stepCooldown(roll && !rollHeld_, Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg, unfiller);
+    stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton, fakebtnimgMissile,
+                 unfillerMissile);
+    rollHeld_ = roll;
+    fireHeld_ = fire;
 }
 
 void GameManager::stepCooldown(bool pressed, bool& running, float& fill, float step,

@@ -132,6 +132,7 @@ private:
     float missileFill_ = 1.0f;
     int pendingCoins_ = 0;
     bool nextRequested_ = false;
+    bool rollHeld_ = false, fireHeld_ = false;
 };
 
 }  // namespace kes

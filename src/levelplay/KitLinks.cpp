@@ -1,15 +1,22 @@
 #include "levelplay/KitLinks.h"
 
 #include "enemies/Target2.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/flightkit/FlightSystem.h"
+#include "platform/input/TouchInput.h"
 
 namespace kes::kit {
 
-bool touchButtonHeld(std::string_view) { return false; }
-bool touchButtonDown(std::string_view) { return false; }
+bool touchButtonHeld(std::string_view name) {
+    if (!Engine::hasCurrent()) return false;
+    const auto* touch = TouchInput::find(Engine::current());
+    return touch && touch->button(name);
+}
+
 void backToMainView() {}
 void setFollowTarget(GameObject*) {}
-Component* flightModelOf(GameObject*) { return nullptr; }
+
+Component* flightModelOf(GameObject* jet) { return jet ? jet->getComponent<FlightSystem>() : nullptr; }
 
 void removeMarker(GameObject* unit) {
     for (auto* marker : unit->getComponentsInChildren<Target2>(true)) marker->setEnabled(false);

@@ -12,8 +12,6 @@ namespace kit {
 
 // A touch-kit button ("Fire1", "Roll") is held this frame.
 bool touchButtonHeld(std::string_view name);
-// A touch-kit button went down in the current fixed step.
-bool touchButtonDown(std::string_view name);
 
 // The camera rig back to its main view: when the alternative view (entry 1) is shown,
 // its camera goes off and the main view's (entry 0) on; otherwise nothing changes.

@@ -27,9 +27,13 @@ void show(const Ref<GameObject>& o, bool on) {
 }
 }  // namespace
 
-LevelManager::LevelManager() { Instance = this; }
+LevelManager::LevelManager() {
+    Instance = this;
+    LevelHooks::install(&kitHooks_);
+}
 
 LevelManager::~LevelManager() {
+    LevelHooks::uninstall(&kitHooks_);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -132,7 +136,7 @@ Sequence LevelManager::manageUI() {
 void LevelManager::leveltask() {
     if (auto* label = objecivePanelText.get()) label->text = currentRecord().Objectives;
     show(objecivePanel, true);
-    startSequence(disableObjective());
+    objectiveHide_ = startSequence(disableObjective());
 }
 
 Sequence LevelManager::disableObjective() {
@@ -144,6 +148,8 @@ void LevelManager::enableSecondaryEnemies() {
     if (secondaryEnemiesEnabled || myLevels.empty()) return;
     auto& record = currentRecord();
     if (auto* label = objecivePanelText.get()) label->text = record.secondaryObjectives;
+    // The second objective stays up: a hide still pending from the opening is dropped.
+    stopSequence(objectiveHide_);
     show(objecivePanel, true);
     show(record.secondaryEnemiesObject, true);
     secondaryEnemiesEnabled = true;

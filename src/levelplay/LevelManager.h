@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "levelplay/LevelKitHooks.h"
 #include "levelplay/Level_Data.h"
 #include "platform/engine/Component.h"
 
@@ -106,6 +107,9 @@ public:
 
 private:
     void refreshEnemyCounter();
+    SequenceId objectiveHide_ = 0;
+    // Installed while this controller lives.
+    LevelKitHooks kitHooks_;
     static bool tutorialDone();
 };
 

@@ -10,6 +10,7 @@
 #include "levelplay/detectCollision.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
@@ -77,6 +78,10 @@ GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* na
     obj->setTag("Player");
     addMesh(obj, makeJetMesh(jetPreset(jet.meshPreset)));
     obj->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
+    // A moving body, so that trigger volumes (the checkpoint) notice the jet.
+    auto* body = obj->addComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
     obj->setActive(false);
     return obj;
 }

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "GamePlayFixture.h"
+#include "platform/ui/Image.h"
+
+namespace kes::test {
+namespace {
+
+class TutorialTest : public GamePlayTest {
+protected:
+    // Fresh store, level 1: the tutorial run.
+    void startTutorial() {
+        startLevel(1, false);
+        backend.step();  // frame 1: the opening begins
+    }
+    std::vector<bool> groupsShown() {
+        std::vector<bool> out;
+        for (auto& g : lm().UiTutComponents) out.push_back(shown(g));
+        return out;
+    }
+    // From frame 1: 3.5 s scaled, 3 s real, 3.8 s scaled.
+    static constexpr double kToSwitch = 3.5 + 3.0 + 3.8;
+};
+
+TEST_F(TutorialTest, AFreshStoreStartsAtTheTutorialSpawnWithCameraAndPauseOff) {
+    startTutorial();
+    EXPECT_EQ(lm().Player->transform().position(), content.levels.tutorial.spawnPoint.position);
+    EXPECT_FALSE(lm().camButton->interactable);
+    EXPECT_FALSE(lm().pauseButton->interactable);
+    EXPECT_EQ(lm().instruction->sprite, lm().instructionSprites[0]);
+    run(3.5 - 1.0 / 60);
+    EXPECT_FALSE(shown(lm().joyStickEffect));
+    backend.step();
+    EXPECT_TRUE(shown(lm().gameplayPanel));
+    EXPECT_TRUE(shown(lm().joyStickEffect));
+    EXPECT_TRUE(shown(lm().JoySticksubTitle));
+    EXPECT_FALSE(shown(lm().objecivePanel)) << "no objective in a tutorial run";
+    EXPECT_EQ(groupsShown(), std::vector<bool>(5, false));
+}
+
+TEST_F(TutorialTest, TheViewSwitchesToTheTutorialJetWithTheCheckpoint700Ahead) {
+    startTutorial();
+    run(kToSwitch - 1.0 / 60);
+    EXPECT_FALSE(lm().respawned);
+    backend.step();
+    ASSERT_TRUE(lm().respawned);
+    EXPECT_FALSE(shown(lm().Player));
+    ASSERT_TRUE(shown(lm().tutPlayer));
+    const glm::vec3 spawn = content.levels.levels[0].spawnPoint.position;
+    EXPECT_EQ(lm().tutPlayer->transform().position(), spawn);
+    ASSERT_TRUE(shown(lm().level1checkPoint));
+    EXPECT_EQ(lm().level1checkPoint->transform().position(), spawn + glm::vec3(0, 0, 700));
+    EXPECT_FALSE(shown(lm().joyStickEffect));
+    EXPECT_TRUE(shown(lm().raceBtnsSubTitle));
+    EXPECT_TRUE(shown(lm().raceButtonEffect[0]));
+    EXPECT_TRUE(shown(lm().raceButtonEffect[1]));
+    EXPECT_EQ(groupsShown(), (std::vector<bool>{false, true, false, false, false}));
+    lm().respawnTutPlayer();
+    EXPECT_EQ(lm().tutPlayer->transform().position(), spawn) << "the switch happens once";
+}
+
+TEST_F(TutorialTest, OnlyTheJoystickStepCountsRealTime) {
+    startTutorial();
+    run(3.5);
+    ASSERT_TRUE(shown(lm().joyStickEffect));
+    Time::setTimeScale(0.0f);
+    run(3);
+    run(10);
+    EXPECT_FALSE(lm().respawned) << "the race step waits on game time";
+    Time::setTimeScale(1.0f);
+    run(3.8 - 1.0 / 60);
+    EXPECT_FALSE(lm().respawned);
+    backend.step();
+    EXPECT_TRUE(lm().respawned);
+}
+
+TEST_F(TutorialTest, FlyingIntoTheCheckpointShowsTheShootingControls) {
+    startTutorial();
+    run(kToSwitch + 1);
+    ASSERT_TRUE(lm().respawned);
+    ASSERT_FALSE(shown(lm().fader)) << "the race step's fade is over";
+    lm().tutPlayer->transform().setPosition(lm().level1checkPoint->transform().position());
+    // The trigger reports in one of the next physics steps.
+    ASSERT_TRUE(backend.runUntil([&] { return shown(lm().fader); }, 5));
+    run(0.8);
+    EXPECT_FALSE(shown(lm().raceBtnsSubTitle));
+    EXPECT_FALSE(shown(lm().level1checkPoint));
+    EXPECT_EQ(groupsShown(), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_TRUE(shown(lm().cruiseSubTitle));
+}
+
+TEST_F(TutorialTest, EndingTheTutorialStoresItOnceAndTheNextSceneOpensNormally) {
+    startTutorial();
+    run(kToSwitch + 1);
+    lm().shootingTut();
+    run(1);
+    ASSERT_TRUE(shown(lm().cruiseSubTitle));
+    lm().endTut();
+    EXPECT_EQ(get(keys::kLevelNo1Tut), 1);
+    EXPECT_FALSE(shown(lm().cruiseSubTitle));
+    lm().cruiseSubTitle->setActive(true);
+    lm().endTut();
+    EXPECT_TRUE(shown(lm().cruiseSubTitle)) << "a second end changes nothing";
+    EXPECT_FALSE(lm().pauseButton->interactable) << "stays off until the next scene";
+
+    startLevel(1, false);
+    run(3.6);
+    EXPECT_EQ(lm().Player->transform().position(), content.levels.levels[0].spawnPoint.position);
+    EXPECT_TRUE(shown(lm().objecivePanel));
+    EXPECT_TRUE(lm().pauseButton->interactable);
+    EXPECT_TRUE(lm().camButton->interactable);
+    EXPECT_EQ(groupsShown(), std::vector<bool>(5, true));
+}
+
+TEST_F(TutorialTest, MeetingTheKillTargetDuringTheTutorialCompletesTheLevel) {
+    startTutorial();
+    run(4);
+    killAll(lm().currentRecord().totalEnimies);
+    run(8);
+    EXPECT_TRUE(gm().isCompleted);
+    EXPECT_TRUE(shown(gm().pnLevelComplete) || shown(gm().RewardCarPanel));
+}
+
+}  // namespace
+}  // namespace kes::test

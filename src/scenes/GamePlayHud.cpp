@@ -51,9 +51,7 @@ GameObject* resultPanel(GameObject* canvas, const std::string& name, const std::
     return panel;
 }
 
-// AUDIO-PENDING: the audio source cannot be built until its header is complete.
 void addMusic(Engine& engine, GameManager& gm) {
-#if 0
     auto* music = engine.createObject("Music");
     auto* bg = music->addComponent<AudioSource>();
     bg->clip = synthClip(Sfx::EngineHum);
@@ -69,10 +67,6 @@ void addMusic(Engine& engine, GameManager& gm) {
     lose->clip = synthClip(Sfx::JingleFail);
     gm.completemusic = win;
     gm.failmusic = lose;
-#else
-    (void)engine;
-    (void)gm;
-#endif
 }
 
 }  // namespace

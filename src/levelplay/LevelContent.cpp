@@ -173,4 +173,14 @@ const GameContent& gameContent() {
     return *loaded;
 }
 
+bool checkGameContent(std::ostream& err) {
+    try {
+        gameContent();
+        return true;
+    } catch (const ContentError& e) {
+        err << "kestrovane: bad content: " << e.what() << "\n";
+        return false;
+    }
+}
+
 }  // namespace kes

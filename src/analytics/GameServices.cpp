@@ -1,0 +1,53 @@
+#include "analytics/GameServices.h"
+
+#include "analytics/RemoteConfig.h"
+#include "levelplay/ContentReader.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AdCardUi.h"
+#include "platform/services/AdsManager.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteSettings.h"
+
+namespace kes {
+
+ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder) {
+    ServiceSettings s;
+    const auto file = contentFolder / "services.json";
+    if (!std::filesystem::exists(file)) return s;
+    const auto doc = ContentNode::parseFile(file);
+    const std::string name = file.string();
+    ContentNode root(doc, name, "");
+    root.object();
+    s.analyticsFile = root.textOr("analyticsFile", s.analyticsFile);
+    if (s.analyticsFile.empty()) root["analyticsFile"].fail("must not be empty");
+    s.remoteSettingsFile = root.textOr("remoteSettingsFile", s.remoteSettingsFile);
+    if (root.has("ads")) {
+        auto ads = root["ads"].object();
+        s.interstitialSeconds = ads.numberOr("interstitialSeconds", 2.0f, 0.0f, 60.0f);
+        s.rewardedSeconds = ads.numberOr("rewardedSeconds", 5.0f, 0.0f, 60.0f);
+    }
+    return s;
+}
+
+bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bool adsEnabled,
+                     std::ostream& err) {
+    ServiceSettings s;
+    try {
+        s = loadServiceSettings(contentDir());
+    } catch (const ContentError& e) {
+        err << "kestrovane: bad content: " << e.what() << "\n";
+        return false;
+    }
+    Analytics::setSink(std::make_shared<JsonLinesAnalyticsSink>(dataFolder / s.analyticsFile));
+    std::filesystem::path remoteFile = s.remoteSettingsFile;
+    if (remoteFile.is_relative()) remoteFile = contentDir() / remoteFile;
+    engine.addSystem(std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(remoteFile)));
+    auto* ads = engine.addSystem(std::make_unique<AdsManager>(
+        AdsManager::Settings{s.interstitialSeconds, s.rewardedSeconds}));
+    ads->setEnabled(adsEnabled);
+    ads->setPresenter(std::make_unique<AdCardUi>(engine));
+    makeRemoteConfig(engine);
+    return true;
+}
+
+}  // namespace kes

@@ -1,0 +1,30 @@
+#pragma once
+// The platform services a run of the game has: analytics into the data folder, remote
+// settings from the file named in content/services.json, and the advert manager (with
+// its placeholder cards), switched off by --ads off.
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace kes {
+
+class Engine;
+
+struct ServiceSettings {
+    std::string analyticsFile = "analytics.jsonl";  // inside the data folder
+    // Remote switches; a relative name is looked up in the content folder.
+    std::string remoteSettingsFile = "remote_settings.json";
+    double interstitialSeconds = 2.0;
+    double rewardedSeconds = 5.0;
+};
+
+// services.json of a folder; a missing file gives the defaults, a bad one a ContentError.
+ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder);
+
+// Adds the remote settings and advert manager systems and installs the analytics sink.
+// A bad services.json is reported on `err` (file, JSON path, fault) and nothing is added:
+// false.
+bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bool adsEnabled,
+                     std::ostream& err);
+
+}  // namespace kes

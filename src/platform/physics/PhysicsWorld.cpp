@@ -54,6 +54,7 @@ struct BodySlot {
     int layer = 0;
     glm::vec3 lastPos{NAN};
     glm::quat lastRot{1, 0, 0, 0};
+    glm::vec3 preVelocity{0.0f};  // before the last step's collisions
 };
 
 }  // namespace detail
@@ -564,6 +565,7 @@ void PhysicsWorld::syncIn(float dt, bool step) {
         if (b.kinematic) {
             rb.force_ = rb.torque_ = glm::vec3(0.0f);
             rb.velocityDirty_ = false;
+            b.preVelocity = rb.velocity_;
             continue;
         }
         body.setGravity(rb.useGravity ? bt(pw.gravity()) : btVector3(0, 0, 0));
@@ -573,6 +575,7 @@ void PhysicsWorld::syncIn(float dt, bool step) {
         v *= std::max(0.0f, 1.0f - rb.drag * dt);
         w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
         if (rb.freezeRotation) w = glm::vec3(0.0f);
+        b.preVelocity = v;
         body.setLinearVelocity(bt(v));
         body.setAngularVelocity(bt(w));
         body.applyCentralForce(bt(rb.force_));
@@ -631,15 +634,15 @@ void deliver(EventKind kind, Collider& self, Collider& other, const Collision* c
     }
 }
 
-Collision collisionFor(Collider& self, Collider& other, glm::vec3 point, glm::vec3 normalToSelf,
-                       float separation) {
+// Velocities are those going into the step, before the collision changed them.
+Collision collisionFor(const ColliderSlot& self, const ColliderSlot& other, glm::vec3 point,
+                       glm::vec3 normalToSelf, float separation) {
     Collision c;
-    c.collider = &other;
-    c.gameObject = &other.gameObject();
-    c.rigidbody = other.attachedRigidbody();
-    const Rigidbody* mine = self.attachedRigidbody();
-    const glm::vec3 vo = c.rigidbody ? c.rigidbody->velocity() : glm::vec3(0.0f);
-    const glm::vec3 vs = mine ? mine->velocity() : glm::vec3(0.0f);
+    c.collider = other.collider;
+    c.gameObject = &other.collider->gameObject();
+    c.rigidbody = other.attached ? other.attached->rb : nullptr;
+    const glm::vec3 vo = other.attached ? other.attached->preVelocity : glm::vec3(0.0f);
+    const glm::vec3 vs = self.attached ? self.attached->preVelocity : glm::vec3(0.0f);
     c.relativeVelocity = vo - vs;
     c.contacts.push_back({point, normalToSelf, separation});
     return c;
@@ -716,10 +719,10 @@ static void dispatchEvents(PhysicsWorld::Impl& im, std::vector<PhysicsWorld::Imp
             deliver(e.kind, a, b, nullptr);
             if (im.byId.count(e.pair.a) && im.byId.count(e.pair.b)) deliver(e.kind, b, a, nullptr);
         } else {
-            const Collision forA = collisionFor(a, b, e.pair.point, e.pair.normalOnB,
-                                                e.pair.separation);
-            const Collision forB = collisionFor(b, a, e.pair.point, -e.pair.normalOnB,
-                                                e.pair.separation);
+            const Collision forA = collisionFor(*ia->second, *ib->second, e.pair.point,
+                                                e.pair.normalOnB, e.pair.separation);
+            const Collision forB = collisionFor(*ib->second, *ia->second, e.pair.point,
+                                                -e.pair.normalOnB, e.pair.separation);
             deliver(e.kind, a, b, &forA);
             if (im.byId.count(e.pair.a) && im.byId.count(e.pair.b)) deliver(e.kind, b, a, &forB);
         }

@@ -99,7 +99,7 @@ TEST_F(WeaponsTest, RoundsAreTaggedBulletAndOwnedByTheFiringJet) {
 }
 
 TEST_F(WeaponsTest, TheSeekerLocksOnAfterHoldingATargetInViewAndItsMissileHomesAndReadsTheJetsSpeed) {
-    GameObject* enemy = makeUnit("enemy", {30, 100, 300}, 50.0f);
+    GameObject* enemy = makeUnit("enemy", jet->transform().position() + glm::vec3(30, 0, 300), 50.0f);
     backend.step();
     EXPECT_EQ(rack->aimTarget(), enemy);
     EXPECT_EQ(rack->lockedTarget(), nullptr);

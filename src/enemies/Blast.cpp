@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Random.h"
+#include "platform/flightkit/Blast.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -148,6 +149,18 @@ Prefab blastPrefab(float size) {
 
 GameObject* spawnBlast(Engine& engine, glm::vec3 position, float size) {
     return engine.instantiate(blastPrefab(size), position, glm::quat(1, 0, 0, 0));
+}
+
+void installBlasts() {
+    Blast::setFactory([](Engine& engine, glm::vec3 position, float size) {
+        if (size >= kSparkSize) {
+            spawnBlast(engine, position, size);
+            return;
+        }
+        GameObject* spark = engine.createObject("Spark");
+        spark->transform().setPosition(position);
+        spark->addComponent<BlastFlash>()->size = size;
+    });
 }
 
 }  // namespace kes

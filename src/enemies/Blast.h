@@ -48,4 +48,9 @@ Prefab blastPrefab(float size = 1.0f);
 // Sets a blast off at a world position.
 GameObject* spawnBlast(Engine& engine, glm::vec3 position, float size = 1.0f);
 
+// Below this size (gun-round sparks) the flight kit gets only a flash: no smoke, sound or push.
+inline constexpr float kSparkSize = 0.5f;
+// Makes these the blasts the flight kit sets off for destroyed aircraft and ground targets.
+void installBlasts();
+
 }  // namespace kes

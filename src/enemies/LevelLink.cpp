@@ -1,6 +1,7 @@
 #include "enemies/LevelLink.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/flightkit/LevelHooks.h"
 
 namespace kes {
 
@@ -19,8 +20,8 @@ std::function<GameObject*()>& playerFinder() {
 }  // namespace
 
 bool LevelLink::levelOver() {
-    auto& query = levelOverQuery();
-    return query && query();
+    if (auto& query = levelOverQuery()) return query();
+    return LevelHooks::current().isComp();
 }
 
 GameObject* LevelLink::playerFlightObject() {

@@ -2,7 +2,8 @@
 // How the enemies see the level they fly in: whether the level is over (the level
 // controller's `isComp` latch) and which object carries the player's flight controller.
 // Level play points these at its controllers when the gameplay scene is built; until
-// then the level never ends and the player is the active object tagged "Player".
+// then the latch is the flight kit's level hooks' and the player is the active object
+// tagged "Player".
 #include <functional>
 
 namespace kes {
@@ -11,7 +12,7 @@ class GameObject;
 
 class LevelLink {
 public:
-    // The level-over latch; false when nothing was linked.
+    // The level-over latch.
     static bool levelOver();
     // The object of the player's flight controller, looked up afresh on every call so that
     // a jet swapped in mid-level is found at once; nullptr when there is none.

@@ -1,5 +1,6 @@
 #include "scenes/EnemiesScene.h"
 
+#include "enemies/Blast.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
@@ -25,6 +26,21 @@ class RotorSpin : public Component {
 public:
     float degreesPerSecond = 900.0f;
     void update() override { transform().rotate({0.0f, degreesPerSecond * Time::deltaTime(), 0.0f}); }
+};
+
+// Sets blasts off around the helicopters now and then, as kills would.
+class BlastShow : public Component {
+public:
+    void start() override { invokeRepeating(&BlastShow::goOff, 1.5, 2.5); }
+    void goOff() {
+        const auto targets = engine().findGameObjectsWithTag("Enemy");
+        if (targets.empty()) return;
+        const GameObject* near = targets[static_cast<std::size_t>(next_++) % std::min<std::size_t>(targets.size(), 3)];
+        spawnBlast(engine(), near->transform().position() + glm::vec3(0.0f, 0.0f, 12.0f));
+    }
+
+private:
+    int next_ = 0;
 };
 
 std::shared_ptr<Material> lit() {
@@ -79,6 +95,7 @@ void buildEnemiesScene(Engine& engine) {
         ->addComponent<HelicopterAIFlyForBase>();
 
     makeCloudField(engine, cloudsContent());
+    engine.createObject("Blasts")->addComponent<BlastShow>();
 
     GameObject* hud = ui::canvas(engine, "Heads-up display", 1);
     buildMarkerHud(engine, hud);

@@ -1,18 +1,23 @@
 #include "scenes/SceneList.h"
 
+#include "enemies/Blast.h"
 #include "platform/engine/Engine.h"
 #include "scenes/BootScene.h"
 #include "scenes/EnemiesScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/PlaceholderMenu.h"
+#include "scenes/ShowcaseScene.h"
 
 namespace kes {
 
 void registerAllScenes(Engine& engine) {
     auto& scenes = engine.scenes();
+    // Kills anywhere in the game leave the enemies' blasts rather than the kit's bare flash.
+    installBlasts();
     scenes.registerScene("boot", buildBootScene);
     registerGamePlayScenes(engine);
     scenes.registerScene("enemies", buildEnemiesScene);
+    scenes.registerScene("showcase", buildShowcaseScene);
     // Stand-ins: they step aside for real scenes registered above.
     registerPlaceholderScenes(engine);
 }

@@ -11,6 +11,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/flightkit/Blast.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -182,6 +183,26 @@ TEST_F(BlastFixture, TheBlastPrefabFlashesSmokesAndCleansUp) {
     EXPECT_FALSE(b->transform().find("Flash")->gameObject().activeSelf()) << "the flash is over";
     backend.run(60 * 4);
     EXPECT_FALSE(blast);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstalledBlasts, TheFlightKitSetsOffFullBlastsForKillsAndFlashesForSparks) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    auto store = KeyValueStore::inMemory();
+    installBlasts();
+    Blast::spawn(engine, {10, 20, 30}, 1.0f);
+    Blast::spawn(engine, {0, 0, 5}, 0.2f);
+    backend.step();
+    const auto blasts = engine.findObjectsOfType<explosionForce>();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->transform().position(), glm::vec3(10, 20, 30));
+    EXPECT_TRUE(blasts[0]->myaudio->isPlaying());
+    EXPECT_EQ(engine.findObjectsOfType<BlastFlash>().size(), 1u);
+    Blast::setFactory(nullptr);
 }
 
 }  // namespace

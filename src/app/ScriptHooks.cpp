@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/UiEvents.h"
+#include "scripting/Autopilot.h"
 
 namespace kes {
 
@@ -57,6 +58,12 @@ ScriptHooks makeScriptHooks(Engine& engine,
     };
     hooks.axis = [&engine](const std::string& axis, float value) {
         TouchInput::of(engine).scriptAxis(axis, value);
+        return std::string();
+    };
+    hooks.autopilot = [&engine](bool on) {
+        Autopilot* pilot = engine.system<Autopilot>();
+        if (!pilot) pilot = engine.addSystem(std::make_unique<Autopilot>(engine));
+        pilot->setOn(on);
         return std::string();
     };
     if (screenshot) hooks.screenshot = std::move(screenshot);

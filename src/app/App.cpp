@@ -2,11 +2,14 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/StoreCommand.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -86,6 +89,32 @@ int runApp(const Options& options) {
     }
     applySelections(*store, options);
 
+    // The window comes up before the script so that a script can take screenshots.
+    std::unique_ptr<SdlBackend> window;
+    if (!options.headless) {
+        WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.fullscreen = options.fullscreen;
+        // A fixed number of frames renders the same pictures on any machine.
+        if (options.frames) {
+            wo.fixedFrameTime = 1.0 / 60.0;
+            wo.vsync = false;
+        }
+        window = std::make_unique<SdlBackend>(engine, wo);
+        std::string why;
+        if (!window->open(&why)) {
+            std::cerr << "kestrovane: cannot open a window (" << why << "); running headless\n";
+            window.reset();
+        }
+    }
+    std::function<std::string(const std::string&)> screenshotHook;
+    if (window)
+        screenshotHook = [w = window.get()](const std::string& path) {
+            std::string why;
+            return w->saveScreenshot(path, &why) ? std::string() : why;
+        };
+
     ScriptRunner* runner = nullptr;
     if (options.script) {
         std::ifstream file(*options.script);
@@ -101,15 +130,17 @@ int runApp(const Options& options) {
             return 2;
         }
         runner = engine.addSystem(std::make_unique<ScriptRunner>(
-            engine, std::move(parsed.commands), makeScriptHooks(engine, nullptr), *store));
+            engine, std::move(parsed.commands), makeScriptHooks(engine, screenshotHook), *store));
     }
     engine.scenes().loadScene(first);
 
     int code = 0;
-    if (!options.headless)
-        std::cerr << "kestrovane: no window backend in this build yet; running headless\n";
-    code = runHeadless(engine, options);
+    if (window)
+        code = window->run(options.frames, options.screenshot);
+    else
+        code = runHeadless(engine, options);
     engine.shutdown();
+    window.reset();
     if (runner) {
         if (!runner->finished()) {
             std::cerr << "kestrovane: the script did not finish\n";

@@ -4,12 +4,14 @@
 // A camera looks along its object's +Z with +Y up.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Color.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
 namespace kes {
@@ -34,6 +36,10 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     // Part of the target drawn into, as fractions (x, y, width, height).
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // A sky of this camera's own, in place of RenderSettings::skybox (null: the scene's).
+    std::shared_ptr<Material> skybox;
+    // A fog colour of this camera's own (matching its sky), in place of RenderSettings'.
+    std::optional<Color> fogColor;
     // Layers drawn: bit n set draws objects on layer n.
     std::uint32_t cullingMask = 0xFFFFFFFFu;
 

@@ -2,7 +2,8 @@
 // A material: which built-in shader draws it, its colour and textures, shader keywords and
 // named float / colour / vector / texture properties.
 //
-// Built-in shaders: "Lit" (vertex colour x _Color x _MainTex, lights, fog), "Unlit",
+// Built-in shaders: "Lit" (vertex colour x _Color x _MainTex, lights, fog; _Specular and _Rim
+// add a sun glint and an edge light, both 0 unless set), "Unlit",
 // "Water" (lit, colour drifting between _Color and _DeepColor over time), "Cloud" (soft
 // white, alpha from _Color.a), "Sky" (gradient _TopColor / _HorizonColor / _BottomColor with
 // a sun at _SunDirection in _SunColor), "Blit" (copy), "PostProcess" (pass 0 downsample and

@@ -5,6 +5,7 @@
 namespace kes {
 
 Mesh::~Mesh() {
+    if (gpu_.context == 0 || gpu_.context != detail::gpuContext()) return;
     auto& g = detail::gpuGarbage();
     if (gpu_.id) g.buffers.push_back(gpu_.id);
     if (gpu_.extra) g.buffers.push_back(gpu_.extra);

@@ -554,9 +554,9 @@ std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size, int cells) {
                         col = colors::white;
                         break;
                     case Environment::Green: {
-                        const float k = glm::clamp((h + 5.0f) / 60.0f, 0.0f, 1.0f);
-                        col = glm::mix(rgb(0x3f7d34), rgb(0x8fb25a), k);
-                        if (h > 45.0f) col = glm::mix(col, rgb(0x8a8f7a), glm::clamp((h - 45.0f) / 20.0f, 0.0f, 1.0f));
+                        const float k = glm::clamp((h + 5.0f) / 70.0f, 0.0f, 1.0f);
+                        col = glm::mix(rgb(0x2f6a26), rgb(0x7fa843), k);
+                        if (h > 70.0f) col = glm::mix(col, rgb(0x7d806a), glm::clamp((h - 70.0f) / 25.0f, 0.0f, 1.0f));
                         col = shade(col, 0.9f + 0.18f * (t ? n : 1.0f - n));
                         break;
                     }

@@ -17,6 +17,8 @@ RenderSystem* RenderSystem::current() {
     return Engine::current().system<RenderSystem>();
 }
 
+void RenderSystem::releaseRenderer() { renderer_.reset(); }
+
 void RenderSystem::render() {
     if (!renderer_) return;
     GlRenderer& r = *renderer_;

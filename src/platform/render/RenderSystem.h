@@ -20,6 +20,9 @@ public:
     // The GPU renderer, or nullptr headless.
     GlRenderer* renderer() const { return renderer_.get(); }
 
+    // Frees the renderer while its GL context is still current (the backend closing).
+    void releaseRenderer();
+
     void render() override;
     // Frames drawn so far.
     std::int64_t framesDrawn() const { return frames_; }

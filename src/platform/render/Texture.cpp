@@ -11,6 +11,23 @@ GpuGarbage& gpuGarbage() {
     static GpuGarbage garbage;
     return garbage;
 }
+namespace {
+std::uint64_t g_context = 0;
+}
+std::uint64_t gpuContext() { return g_context; }
+void setGpuContext(std::uint64_t context) {
+    g_context = context;
+    gpuGarbage() = {};
+}
+void discardGpu(const GpuHandle& h, Texture::Kind kind) {
+    if (h.context == 0 || h.context != g_context) return;
+    auto& g = gpuGarbage();
+    if (h.id) g.textures.push_back(h.id);
+    if (kind == Texture::Kind::Render) {
+        if (h.extra) g.framebuffers.push_back(h.extra);
+        if (h.extra2) g.renderbuffers.push_back(h.extra2);
+    }
+}
 }  // namespace detail
 
 namespace {
@@ -27,14 +44,7 @@ Color readBytes(const std::uint8_t* p) { return Color(p[0], p[1], p[2], p[3]) / 
 
 }  // namespace
 
-Texture::~Texture() {
-    auto& g = detail::gpuGarbage();
-    if (gpu_.id) g.textures.push_back(gpu_.id);
-    if (kind_ == Kind::Render) {
-        if (gpu_.extra) g.framebuffers.push_back(gpu_.extra);
-        if (gpu_.extra2) g.renderbuffers.push_back(gpu_.extra2);
-    }
-}
+Texture::~Texture() { detail::discardGpu(gpu_, kind_); }
 
 Texture2D::Texture2D(int width, int height, Color fill)
     : Texture(Kind::Tex2D, std::max(1, width), std::max(1, height)) {
@@ -100,12 +110,11 @@ RenderTexture::RenderTexture(int width, int height, bool depthBuffer)
     : Texture(Kind::Render, std::max(1, width), std::max(1, height)), depthBuffer_(depthBuffer) {}
 
 void RenderTexture::release() {
-    auto& g = detail::gpuGarbage();
-    if (gpu_.id) g.textures.push_back(gpu_.id);
-    if (gpu_.extra) g.framebuffers.push_back(gpu_.extra);
-    if (gpu_.extra2) g.renderbuffers.push_back(gpu_.extra2);
+    detail::discardGpu(gpu_, kind_);
     gpu_ = GpuHandle{};
 }
+
+bool RenderTexture::created() const { return gpu_.id != 0 && gpu_.context != 0 && gpu_.context == detail::gpuContext(); }
 
 namespace {
 struct TemporaryPool {

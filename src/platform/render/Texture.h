@@ -23,6 +23,7 @@ struct GpuHandle {
     unsigned int extra2 = 0; // third name (vertex array)
     std::uint64_t uploadedVersion = 0;
     int width = 0, height = 0;
+    std::uint64_t context = 0;  // the GL context the names belong to
 };
 
 class Texture {
@@ -98,7 +99,7 @@ public:
     // Frees the GPU image; it is made again when next drawn into.
     void release();
     // Made on the GPU (false headless and after release()).
-    bool created() const { return gpu_.id != 0; }
+    bool created() const;
     // How many times something was drawn into it (tests and the video surface use it).
     std::uint64_t drawCount() const { return drawCount_; }
     void noteDrawn() { ++drawCount_; }
@@ -118,6 +119,11 @@ struct GpuGarbage {
     std::vector<unsigned int> textures, framebuffers, renderbuffers, buffers, vertexArrays;
 };
 GpuGarbage& gpuGarbage();
+// The live GL context's number (0: none). Names made under another context are void.
+std::uint64_t gpuContext();
+void setGpuContext(std::uint64_t context);
+// Queues a resource's names for deletion when they belong to the live context.
+void discardGpu(const GpuHandle& h, Texture::Kind kind);
 }  // namespace detail
 
 }  // namespace kes

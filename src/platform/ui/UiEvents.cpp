@@ -27,15 +27,15 @@ UiResult refuse(std::string why) { return {false, std::move(why)}; }
 
 UiResult clickObject(GameObject& object, GameObject& clickable) {
     auto* rt = object.getComponent<RectTransform>();
-    if (!rt || !rt->canvas()) return refuse("'" + object.name() + "' is not on a canvas");
+    if (!rt || !rt->canvas()) return refuse("is not on a canvas");
     Canvas* canvas = rt->canvas();
-    if (!canvas->isActiveAndEnabled()) return refuse("the canvas of '" + object.name() + "' is not shown");
+    if (!canvas->isActiveAndEnabled()) return refuse("is on a canvas that is not shown");
     const glm::vec2 centre = rt->screenCenter();
     Graphic* top = UiEvents::raycast(centre);
-    if (!top) return refuse("nothing at the centre of '" + object.name() + "' takes pointer hits");
+    if (!top) return refuse("has nothing at its centre that takes pointer hits");
     GameObject* taker = clickHandlerFrom(&top->gameObject());
     if (taker != &clickable)
-        return refuse("'" + object.name() + "' is covered by '" + top->gameObject().name() + "'");
+        return refuse("is covered by '" + top->gameObject().name() + "'");
     PointerDispatcher& d = activeDispatcher();
     d.press(kScriptPointer, centre);
     d.release(kScriptPointer, centre);
@@ -46,21 +46,21 @@ UiResult clickObject(GameObject& object, GameObject& clickable) {
 
 UiResult UiEvents::click(Button& button) {
     GameObject& o = button.gameObject();
-    if (!o.activeInHierarchy()) return refuse("button '" + o.name() + "' is hidden");
-    if (button.destroyed()) return refuse("button '" + o.name() + "' is destroyed");
-    if (!button.enabled()) return refuse("button '" + o.name() + "' is disabled");
-    if (!button.interactable) return refuse("button '" + o.name() + "' is not interactable");
+    if (!o.activeInHierarchy()) return refuse("is hidden");
+    if (button.destroyed()) return refuse("is destroyed");
+    if (!button.enabled()) return refuse("is disabled");
+    if (!button.interactable) return refuse("is not interactable");
     const int before = button.clickCount();
     UiResult r = clickObject(o, o);
-    if (r && button.clickCount() == before) return refuse("button '" + o.name() + "' did not take the click");
+    if (r && button.clickCount() == before) return refuse("did not take the click");
     return r;
 }
 
 UiResult UiEvents::click(GameObject& object) {
     if (auto* b = object.getComponent<Button>()) return click(*b);
-    if (!object.activeInHierarchy()) return refuse("'" + object.name() + "' is hidden");
+    if (!object.activeInHierarchy()) return refuse("is hidden");
     GameObject* clickable = clickHandlerFrom(&object);
-    if (clickable != &object) return refuse("'" + object.name() + "' does not take clicks");
+    if (clickable != &object) return refuse("does not take clicks");
     return clickObject(object, object);
 }
 

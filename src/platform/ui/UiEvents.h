@@ -14,7 +14,7 @@ class Graphic;
 
 struct UiResult {
     bool ok = false;
-    std::string reason;  // why it was refused, when it was
+    std::string reason;  // why it was refused, said of the element ("is not interactable")
     explicit operator bool() const { return ok; }
 };
 

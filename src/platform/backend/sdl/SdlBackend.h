@@ -21,6 +21,8 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     bool audio = true;
+    // Seconds per frame given to the engine; 0 uses the real time between frames.
+    double fixedFrameTime = 0.0;
     std::string title = "Kestrovane";
 };
 
@@ -39,6 +41,9 @@ public:
     bool pollEvents();
     // One frame: events, engine.frame(real time), present.
     void step();
+    // The two halves of step(): events and engine.frame, then showing the frame.
+    void frame();
+    void present();
     // Runs until quit, or `frames` frames; saves the last frame to screenshot when given.
     // Returns the exit code.
     int run(std::optional<std::int64_t> frames, std::optional<std::string> screenshot);

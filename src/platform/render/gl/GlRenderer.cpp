@@ -26,6 +26,8 @@ namespace kes {
 
 struct GlRenderer::Program {
     GLuint id = 0;
+    // Properties the last material drawn with this program set, cleared when the next lacks them.
+    std::vector<int> lastFloats, lastVectors;
     std::unordered_map<std::string, GLint> locations;
     GLint loc(const std::string& name) {
         auto it = locations.find(name);
@@ -80,7 +82,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
     return r;
 }
 
+namespace {
+std::uint64_t g_nextContext = 1;
+}
+
 bool GlRenderer::build(std::string* error) {
+    detail::setGpuContext(g_nextContext++);
     gl::GenVertexArrays(1, &fullscreenVao_);
     gl::GenVertexArrays(1, &uiVao_);
     gl::GenBuffers(1, &uiVbo_);
@@ -108,6 +115,7 @@ bool GlRenderer::build(std::string* error) {
 
 GlRenderer::~GlRenderer() {
     collectGarbage();
+    detail::setGpuContext(0);
     for (auto& [key, p] : programs_)
         if (p && p->id) gl::DeleteProgram(p->id);
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
@@ -193,8 +201,10 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
 
 void GlRenderer::ensureTarget(RenderTexture& target) {
     GpuHandle& h = target.gpu();
+    if (h.id && h.context != detail::gpuContext()) h = GpuHandle{};
     if (h.id && h.width == target.width() && h.height == target.height()) return;
     if (h.id) target.release();
+    h.context = detail::gpuContext();
     gl::GenTextures(1, &h.id);
     gl::BindTexture(GL_TEXTURE_2D, h.id);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -232,6 +242,8 @@ void GlRenderer::bindTarget(RenderTexture* target) {
 
 unsigned int GlRenderer::textureName(Texture& texture) {
     GpuHandle& h = texture.gpu();
+    if (h.id && h.context != detail::gpuContext()) h = GpuHandle{};
+    if (!h.id) h.context = detail::gpuContext();
     switch (texture.kind()) {
         case Texture::Kind::Render: {
             auto& rt = static_cast<RenderTexture&>(texture);
@@ -277,6 +289,8 @@ unsigned int GlRenderer::textureName(Texture& texture) {
 
 void GlRenderer::uploadMesh(Mesh& mesh) {
     GpuHandle& h = mesh.gpu();
+    if (h.extra2 && h.context != detail::gpuContext()) h = GpuHandle{};
+    if (!h.extra2) h.context = detail::gpuContext();
     if (h.extra2 && h.uploadedVersion == mesh.version()) return;
     if (mesh.normals.size() != mesh.vertices.size()) mesh.recalculateNormals();
     std::vector<MeshVertex> verts(mesh.vertices.size());
@@ -328,12 +342,25 @@ void GlRenderer::uploadMesh(Mesh& mesh) {
 
 // Sets a material's properties and textures as uniforms of the same names.
 void GlRenderer::bindMaterial(Program& p, const Material& m, int firstUnit) {
+    for (int id : p.lastFloats)
+        if (!m.floats().count(id))
+            if (const GLint l = p.loc(Shader::propertyName(id)); l >= 0) gl::Uniform1f(l, 0.0f);
+    for (int id : p.lastVectors)
+        if (!m.vectors().count(id))
+            if (const GLint l = p.loc(Shader::propertyName(id)); l >= 0) gl::Uniform4f(l, 0, 0, 0, 0);
+    p.lastFloats.clear();
+    p.lastVectors.clear();
+    for (const auto& [id, v] : m.floats()) p.lastFloats.push_back(id);
+    for (const auto& [id, v] : m.vectors()) p.lastVectors.push_back(id);
     for (const auto& [id, v] : m.floats()) {
         const GLint l = p.loc(Shader::propertyName(id));
         if (l >= 0) gl::Uniform1f(l, v);
     }
+    // Uniforms keep the last material's values: give the usual ones their defaults first.
     const GLint st = p.loc("_MainTex_ST");
     if (st >= 0) gl::Uniform4f(st, 1, 1, 0, 0);
+    const GLint color = p.loc("_Color");
+    if (color >= 0) gl::Uniform4f(color, 1, 1, 1, 1);
     for (const auto& [id, v] : m.vectors()) {
         const GLint l = p.loc(Shader::propertyName(id));
         if (l >= 0) gl::Uniform4fv(l, 1, glm::value_ptr(v));
@@ -420,9 +447,9 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
 
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const bool skyClear = camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox;
-    if (camera.clearFlags == CameraClear::SolidColor ||
-        (camera.clearFlags == CameraClear::Skybox && !RenderSettings::skybox)) {
+    const std::shared_ptr<Material> skyMaterial = camera.skybox ? camera.skybox : RenderSettings::skybox;
+    const bool skyClear = camera.clearFlags == CameraClear::Skybox && skyMaterial;
+    if (camera.clearFlags == CameraClear::SolidColor || (camera.clearFlags == CameraClear::Skybox && !skyMaterial)) {
         const Color c = camera.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, c.a);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -431,7 +458,7 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     }
     gl::Disable(GL_BLEND);
     if (skyClear) {
-        const Material& sky = *RenderSettings::skybox;
+        const Material& sky = *skyMaterial;
         if (Program* p = program(sky.shader() == "Sky" ? "Sky" : sky.shader(), 0, {})) {
             gl::Disable(GL_DEPTH_TEST);
             gl::DepthMask(GL_FALSE);
@@ -523,7 +550,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
                 gl::Uniform4fv(p->loc("u_pointPos"), pointCount, glm::value_ptr(pointPos[0]));
                 gl::Uniform3fv(p->loc("u_pointColor"), pointCount, glm::value_ptr(pointColor[0]));
             }
-            gl::Uniform4fv(p->loc("u_fogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
+            const Color fogColor = camera.fogColor.value_or(RenderSettings::fogColor);
+            gl::Uniform4fv(p->loc("u_fogColor"), 1, glm::value_ptr(fogColor));
             gl::Uniform4fv(p->loc("u_fog"), 1, glm::value_ptr(fog));
             gl::Uniform1f(p->loc("u_time"), static_cast<float>(time_));
         }
@@ -532,8 +560,10 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
         gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         if (m.doubleSided) gl::Disable(GL_CULL_FACE); else { gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); }
-        // A mirrored object turns its triangles inside out.
-        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CW : GL_CCW);
+        // Meshes wind anticlockwise about their outward normals in our left-handed world;
+        // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
+        // mirrors it back.
+        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
         Mesh& mesh = *item.renderer->mesh;
         uploadMesh(mesh);
         gl::BindVertexArray(mesh.gpu().extra2);

@@ -68,6 +68,8 @@ in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+uniform float _Specular;
+uniform float _Rim;
 out vec4 fragColor;
 void main() {
     vec4 base = v_color * _Color * texture(_MainTex, v_uv);
@@ -76,10 +78,10 @@ void main() {
     vec3 c = base.rgb * lightAt(n, v_world, 0.0);
     // A faint rim keeps silhouettes readable against the sky.
     vec3 v = normalize(u_cameraPos - v_world);
-    c += base.rgb * 0.18 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    if (u_dirCount > 0) {
+    c += base.rgb * _Rim * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    if (u_dirCount > 0 && _Specular > 0.0) {
         vec3 h = normalize(u_dirDir[0] + v);
-        c += u_dirColor[0] * 0.25 * pow(max(dot(n, h), 0.0), 24.0);
+        c += u_dirColor[0] * _Specular * pow(max(dot(n, h), 0.0), 24.0);
     }
     fragColor = vec4(fogged(c, v_world), base.a);
 }

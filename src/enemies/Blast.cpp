@@ -109,13 +109,13 @@ void BlastEffect::update() {
     const float smokeT = std::clamp(age_ / smokeTime, 0.0f, 1.0f);
     if (MeshRenderer* f = flash_.get()) {
         f->gameObject().setActive(flashT < 1.0f);
-        f->transform().setLocalScale(glm::vec3(size * (3.0f + 9.0f * std::sqrt(flashT))));
+        f->transform().setLocalScale(glm::vec3(size * (6.0f + 14.0f * std::sqrt(flashT))));
         f->material().setColor(Color(1.0f, 0.85f, 0.45f, 1.0f - flashT));
     }
     if (MeshRenderer* c = core_.get()) {
         const float coreT = std::clamp(age_ / (flashTime * 2.5f), 0.0f, 1.0f);
         c->gameObject().setActive(coreT < 1.0f);
-        c->transform().setLocalScale(glm::vec3(size * (2.0f + 4.0f * coreT)));
+        c->transform().setLocalScale(glm::vec3(size * (4.0f + 6.0f * coreT)));
         c->material().setColor(Color(1.0f, 0.45f + 0.2f * coreT, 0.1f, (1.0f - coreT) * 0.9f));
     }
     if (Light* glow = light_.get()) glow->intensity = 4.0f * (1.0f - flashT);

@@ -38,11 +38,9 @@ std::shared_ptr<Sprite> arrowSprite() {
         auto t = std::make_shared<Texture2D>(kPicture, kPicture, colors::clear);
         for (int y = 0; y < kPicture; ++y)
             for (int x = 0; x < kPicture; ++x) {
-                const float u = (x + 0.5f) / kPicture, v = (y + 0.5f) / kPicture - 0.5f;
-                // Tip at the right edge, base at a quarter width; a notch keeps it arrow-like.
-                const float halfWidth = 0.45f * (1.0f - u) / 0.75f;
-                if (u > 0.25f && std::abs(v) < halfWidth && !(u < 0.45f && std::abs(v) < 0.45f * (0.45f - u)))
-                    t->setPixel(x, y, colors::white);
+                const float u = (x + 0.5f) / kPicture, v = std::abs((y + 0.5f) / kPicture - 0.5f);
+                // Base at a fifth of the width, tip at the right edge.
+                if (u > 0.2f && v < 0.42f * (1.0f - u) / 0.8f) t->setPixel(x, y, colors::white);
             }
         t->apply();
         return Sprite::create(t, glm::vec4(0), "Target arrow");

@@ -20,7 +20,8 @@ struct MarkerHudSettings {
 Prefab boxMarkerTemplate(const MarkerHudSettings& settings = {});
 Prefab arrowMarkerTemplate(const MarkerHudSettings& settings = {});
 
-// Builds the layer under `canvas` (an object with a Canvas) and returns its manager.
+// Builds the layer under `canvas` (an object with a Canvas) and returns its manager. Targets
+// are marked from the moment they are enabled after it, so build it before them.
 IndicatorManager* buildMarkerHud(Engine& engine, GameObject* canvas,
                                  const MarkerHudSettings& settings = {});
 

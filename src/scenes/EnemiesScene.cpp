@@ -69,6 +69,10 @@ void buildEnemiesScene(Engine& engine) {
     applyEnvironmentLook(Environment::Sea);
     buildEnvironment(engine, Environment::Sea, 8000.0f);
 
+    // The marker layer first, so that it hears every target being enabled.
+    GameObject* hud = ui::canvas(engine, "Heads-up display", 1);
+    buildMarkerHud(engine, hud);
+
     GameObject* jet = engine.createObject("Player jet");
     jet->setTag("Player");
     jet->transform().setPosition(kJetAt);
@@ -97,8 +101,6 @@ void buildEnemiesScene(Engine& engine) {
     makeCloudField(engine, cloudsContent());
     engine.createObject("Blasts")->addComponent<BlastShow>();
 
-    GameObject* hud = ui::canvas(engine, "Heads-up display", 1);
-    buildMarkerHud(engine, hud);
 }
 
 }  // namespace kes

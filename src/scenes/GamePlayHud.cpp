@@ -1,5 +1,6 @@
 #include "scenes/GamePlayHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "enemies/MarkerHud.h"
@@ -11,11 +12,13 @@
 #include "levelplay/ScoreScript.h"
 #include "levelplay/Statistics.h"
 #include "levelplay/Times_2.h"
+#include "levelplay/Timers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdsManager.h"
 #include "platform/ui/UiFactory.h"
+#include "progress/Preferences.h"
 #include "rewards/updatecoins.h"
 
 namespace kes {
@@ -135,6 +138,11 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     ui::panel(hud, "TimeBack", at({0.5f, 1}, {0, -44}, {200, 64}), kPanel);
     auto* countdown = ui::label(hud, "Countdown", at({0.5f, 1}, {0, -44}, {190, 56}), "120", 40, colors::white);
     countdown->bold = true;
+    // The countdown runs from the scene's start whatever the display shows.
+    auto* levelClock = engine.createObject("LevelCountdown")->addComponent<Timers>();
+    levelClock->Timess = countdown;
+    const int level = std::clamp(Preferences::Instance().Level(), 1, static_cast<int>(content.levels.levels.size()));
+    levelClock->timess = content.levels.levels[static_cast<std::size_t>(level - 1)].timeLimit;
     auto* launchClock = ui::label(hud, "LaunchClock", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
     auto* clock = hud->addComponent<Times_2>();
     clock->timer = launchClock;

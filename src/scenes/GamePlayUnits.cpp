@@ -1,5 +1,7 @@
 #include "scenes/GamePlayUnits.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "enemies/HelicopterAIFly.h"
@@ -8,6 +10,17 @@
 #include "levelplay/Level_Data.h"
 #include "levelplay/SecondWaveTrigger.h"
 #include "levelplay/detectCollision.h"
+#include "platform/flightkit/AIController.h"
+#include "platform/flightkit/DamageManager.h"
+#include "platform/flightkit/FlightHUD.h"
+#include "platform/flightkit/FlightSystem.h"
+#include "platform/flightkit/PlayerDead.h"
+#include "platform/flightkit/PlayerManager.h"
+#include "platform/flightkit/Projectile.h"
+#include "platform/flightkit/Target.h"
+#include "platform/flightkit/WeaponController.h"
+#include "platform/flightkit/WeaponLauncher.h"
+#include "platform/ui/Icons.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -71,6 +84,72 @@ std::shared_ptr<Mesh> seaPadMesh() {
 
 glm::quat yawRotation(float yaw) { return quatFromEuler({0.0f, yaw, 0.0f}); }
 
+std::shared_ptr<Mesh> tracerMesh() {
+    static auto m = [] {
+        MeshBuilder b;
+        b.setColor(rgb(0xffe07a));
+        b.box({0, 0, 0}, {0.25f, 0.25f, 3.0f});
+        return b.build("Tracer");
+    }();
+    return m;
+}
+
+std::shared_ptr<Mesh> missileMesh() {
+    static auto m = makeMissileMesh();
+    return m;
+}
+
+// A gun round: what the gun launcher fires.
+Prefab roundPrefab(float damage) {
+    return [damage](Engine& engine) {
+        auto* round = engine.createObject("Round");
+        addMesh(round, tracerMesh());
+        round->addComponent<Projectile>()->Damage = damage;
+        return round;
+    };
+}
+
+Prefab missilePrefab(float damage) {
+    return [damage](Engine& engine) {
+        auto* missile = engine.createObject("Missile");
+        addMesh(missile, missileMesh());
+        missile->addComponent<Missile>()->Damage = damage;
+        return missile;
+    };
+}
+
+// The gun (launcher 0) and, for the player, a missile rack, on child objects.
+void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDamage, bool player) {
+    aircraft->addComponent<WeaponController>();
+    auto* gunObj = engine.createObject("Gun", &aircraft->transform());
+    gunObj->transform().setLocalPosition({0.0f, -0.3f, 8.0f});
+    auto* gun = gunObj->addComponent<WeaponLauncher>();
+    gun->Missile = roundPrefab(gunDamage);
+    gun->FireRate = player ? 0.08f : 0.25f;
+    gun->Spread = player ? 0.5f : 1.5f;
+    gun->Ammo = player ? 400 : 100000;
+    if (player) gun->AmmoKey = "Bullets";
+    gun->TargetTag = player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
+    if (!player) return;
+    auto* rackObj = engine.createObject("MissileRack", &aircraft->transform());
+    rackObj->transform().setLocalPosition({0.0f, -0.8f, 2.0f});
+    auto* rack = rackObj->addComponent<WeaponLauncher>();
+    rack->Missile = missilePrefab(missileDamage);
+    rack->FireRate = 1.0f;
+    rack->Ammo = 8;
+    rack->AmmoKey = "Missiles";
+    rack->Seeker = true;
+    rack->TargetTag = {"Enemy", "Target"};
+    rack->TargetLockedTexture = iconSprite(Icon::Crosshair);
+}
+
+// A free-flying body: the flight model sets its velocity, nothing pulls it down.
+void addFlyingBody(GameObject* obj) {
+    auto* body = obj->addComponent<Rigidbody>();
+    body->useGravity = false;
+    body->freezeRotation = true;
+}
+
 }  // namespace
 
 GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name) {
@@ -78,10 +157,21 @@ GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* na
     obj->setTag("Player");
     addMesh(obj, makeJetMesh(jetPreset(jet.meshPreset)));
     obj->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
-    // A moving body, so that trigger volumes (the checkpoint) notice the jet.
-    auto* body = obj->addComponent<Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
+    addFlyingBody(obj);
+    auto* flight = obj->addComponent<FlightSystem>();
+    flight->Speed = jet.flight.cruiseSpeed;
+    flight->SpeedMax = jet.flight.maxSpeed;
+    flight->MoveSpeed = jet.flight.cruiseSpeed;
+    flight->SpeedRoll = jet.flight.rollRate / flight->RateScale;
+    flight->SpeedPitch = jet.flight.pitchRate / flight->RateScale;
+    flight->SpeedYaw = jet.flight.yawRate / flight->RateScale;
+    auto* damage = obj->addComponent<DamageManager>();
+    damage->HP = jet.flight.health;
+    damage->BlastSize = 2.0f;
+    obj->addComponent<PlayerDead>();
+    obj->addComponent<PlayerManager>();
+    arm(engine, obj, jet.flight.gunDamage, jet.flight.missileDamage, true);
+    obj->addComponent<FlightHUD>();
     obj->setActive(false);
     return obj;
 }
@@ -104,17 +194,28 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             if (unit.kind == UnitKind::Helicopter) obj->addComponent<HelicopterAIFly>();
             else obj->addComponent<HelicopterAIFlyForBase>();
             obj->addComponent<SphereCollider>(6.0f);
+            obj->addComponent<DamageManager>()->HP = unit.health;
             break;
         }
-        case UnitKind::Aircraft:
+        case UnitKind::Aircraft: {
             obj->setTag("Enemy");
             obj->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
+            addFlyingBody(obj);
+            auto* flight = obj->addComponent<FlightSystem>();
+            flight->Speed = flight->MoveSpeed = 45.0f;
+            flight->SpeedMax = 70.0f;
+            obj->addComponent<DamageManager>()->HP = unit.health;
+            arm(engine, obj, 4.0f, 0.0f, false);
+            obj->addComponent<AIController>();
             break;
+        }
         case UnitKind::Tank:
         case UnitKind::MissileSite:
         case UnitKind::Bunker:
             obj->setTag("Target");
             obj->addComponent<BoxCollider>(glm::vec3(10.0f, 6.0f, 10.0f));
+            // Strikes it takes: one per 30 points of its health.
+            obj->addComponent<Target>()->HP = std::max(1, static_cast<int>(std::lround(unit.health / 30.0f)));
             if (environment == static_cast<int>(Environment::Sea)) {
                 auto* pad = engine.createObject("Pad", &obj->transform());
                 addMesh(pad, seaPadMesh());

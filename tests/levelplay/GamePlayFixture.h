@@ -82,6 +82,16 @@ protected:
         ASSERT_TRUE(backend.runUntil(
             [&] { return shown(gm().pnLevelComplete) || shown(gm().RewardCarPanel); }, frames(10)));
     }
+    // The jet set off from `start` `seconds` ago, flying straight ahead along +z at no
+    // more than its top speed.
+    static void expectSetOffFrom(GameObject* jet, glm::vec3 start, double seconds) {
+        ASSERT_NE(jet, nullptr);
+        const glm::vec3 p = jet->transform().position();
+        EXPECT_NEAR(p.x, start.x, 0.5f);
+        EXPECT_NEAR(p.y, start.y, 0.5f);
+        EXPECT_GE(p.z, start.z - 0.01f);
+        EXPECT_LE(p.z, start.z + 200.0f * static_cast<float>(seconds) + 0.5f);
+    }
     std::vector<std::string> eventNames() const { return events->names(); }
     std::string openScene() {
         auto open = engine.scenes().openScenes();

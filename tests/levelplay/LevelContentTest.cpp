@@ -19,7 +19,7 @@ TEST(LevelContent, TheShippedContentLoads) {
         EXPECT_GE(placed, previousUnits) << "difficulty never drops, level " << level.number;
         previousUnits = placed;
         EXPECT_FALSE(level.objective.empty());
-        if (level.hasSecondWave) EXPECT_FALSE(level.secondaryObjective.empty());
+        EXPECT_EQ(level.hasSecondWave, !level.secondaryObjective.empty());
     }
     EXPECT_TRUE(content.levels.levels.back().hasSecondWave) << "later levels bring a second wave";
     for (int i = 0; i < 12; ++i) EXPECT_EQ(content.jets[i].index, i);

@@ -17,7 +17,7 @@ TEST_F(GamePlayTest, TheOpeningKeepsTheSelectedJetAtTheLevelSpawnPoint) {
     EXPECT_EQ(lm().jetno, 3);
     EXPECT_EQ(lm().Player.get(), lm().PlayerJets[3].get());
     EXPECT_TRUE(shown(lm().Player));
-    EXPECT_EQ(lm().Player->transform().position(), content.levels.levels[1].spawnPoint.position);
+    expectSetOffFrom(lm().Player.get(), content.levels.levels[1].spawnPoint.position, 1.0 / 60);
     backend.step();  // the other jets go at the end of the first frame
     int jetsLeft = 0;
     for (auto& jet : lm().PlayerJets) jetsLeft += jet ? 1 : 0;
@@ -81,7 +81,7 @@ TEST_F(GamePlayTest, WithRespawnOffTheJetKeepsItsAuthoredPlace) {
     });
     engine.scenes().loadScene("Authored");
     backend.run(2);
-    EXPECT_EQ(lm().Player->transform().position(), glm::vec3(11, 22, 33));
+    expectSetOffFrom(lm().Player.get(), glm::vec3(11, 22, 33), 2.0 / 60);
 }
 
 TEST_F(GamePlayTest, KillsLowerTheCounterAndPayCoins) {

@@ -2,6 +2,7 @@
 
 #include "GamePlayFixture.h"
 #include "levelplay/MenuHandOver.h"
+#include "levelplay/Timers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -306,6 +307,44 @@ TEST_F(GamePlayTest, RemoteSwitchesAddAnAdvertAfterTheSceneChangeRequest) {
     gm().btn_MainMenu_PauseHome();
     run(0.6);
     EXPECT_EQ(ads->requests().size(), count) << "the pause-home switch is off";
+}
+
+}  // namespace
+}  // namespace kes::test
+
+namespace kes::test {
+namespace {
+
+TEST_F(GamePlayTest, TheLevelCountdownFailsTheLevel121sAfterTheStart) {
+    content.levels.levels[1].timeLimit = 120;
+    startLevel(2);
+    backend.step();
+    auto* label = Timers::instance->Timess.get();
+    run(120);
+    backend.step();  // the 120th second has gone
+    EXPECT_EQ(label->text, "0");
+    EXPECT_FALSE(lm().isComp);
+    std::vector<std::string> shownTexts;
+    for (int i = 0; i < 61; ++i) {
+        backend.step();
+        shownTexts.push_back(label->text);
+    }
+    EXPECT_TRUE(lm().isComp);
+    EXPECT_TRUE(gm().isOver);
+    EXPECT_EQ(std::count(shownTexts.begin(), shownTexts.end(), "-1"), 1) << "-1 shows for one frame";
+    EXPECT_EQ(shownTexts.back(), "0");
+    run(3);
+    EXPECT_TRUE(shown(gm().pnGameOver));
+}
+
+TEST_F(GamePlayTest, TheLevelCountdownKeepsCountingOnceTheLevelIsOver) {
+    startLevel(2);
+    backend.step();
+    killAll(lm().currentRecord().totalEnimies);
+    run(130);
+    auto* label = Timers::instance->Timess.get();
+    EXPECT_LT(std::stoi(label->text), -5);
+    EXPECT_FALSE(gm().isOver);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TutorialTest, AFreshStoreStartsAtTheTutorialSpawnWithCameraAndPauseOff) {
     startTutorial();
-    EXPECT_EQ(lm().Player->transform().position(), content.levels.tutorial.spawnPoint.position);
+    expectSetOffFrom(lm().Player.get(), content.levels.tutorial.spawnPoint.position, 1.0 / 60);
     EXPECT_FALSE(lm().camButton->interactable);
     EXPECT_FALSE(lm().pauseButton->interactable);
     EXPECT_EQ(lm().instruction->sprite, lm().instructionSprites[0]);
@@ -47,7 +47,7 @@ TEST_F(TutorialTest, TheViewSwitchesToTheTutorialJetWithTheCheckpoint700Ahead) {
     EXPECT_FALSE(shown(lm().Player));
     ASSERT_TRUE(shown(lm().tutPlayer));
     const glm::vec3 spawn = content.levels.levels[0].spawnPoint.position;
-    EXPECT_EQ(lm().tutPlayer->transform().position(), spawn);
+    EXPECT_EQ(lm().tutPlayer->transform().position(), spawn) << "placed this frame";
     ASSERT_TRUE(shown(lm().level1checkPoint));
     EXPECT_EQ(lm().level1checkPoint->transform().position(), spawn + glm::vec3(0, 0, 700));
     EXPECT_FALSE(shown(lm().joyStickEffect));
@@ -55,8 +55,10 @@ TEST_F(TutorialTest, TheViewSwitchesToTheTutorialJetWithTheCheckpoint700Ahead) {
     EXPECT_TRUE(shown(lm().raceButtonEffect[0]));
     EXPECT_TRUE(shown(lm().raceButtonEffect[1]));
     EXPECT_EQ(groupsShown(), (std::vector<bool>{false, true, false, false, false}));
+    backend.step();
+    const glm::vec3 flown = lm().tutPlayer->transform().position();
     lm().respawnTutPlayer();
-    EXPECT_EQ(lm().tutPlayer->transform().position(), spawn) << "the switch happens once";
+    EXPECT_EQ(lm().tutPlayer->transform().position(), flown) << "the switch happens once";
 }
 
 TEST_F(TutorialTest, OnlyTheJoystickStepCountsRealTime) {
@@ -105,7 +107,7 @@ TEST_F(TutorialTest, EndingTheTutorialStoresItOnceAndTheNextSceneOpensNormally) 
 
     startLevel(1, false);
     run(3.6);
-    EXPECT_EQ(lm().Player->transform().position(), content.levels.levels[0].spawnPoint.position);
+    expectSetOffFrom(lm().Player.get(), content.levels.levels[0].spawnPoint.position, 3.6);
     EXPECT_TRUE(shown(lm().objecivePanel));
     EXPECT_TRUE(lm().pauseButton->interactable);
     EXPECT_TRUE(lm().camButton->interactable);

@@ -1,0 +1,33 @@
+#include "levelplay/Timers.h"
+
+#include <string>
+
+#include "levelplay/Statistics.h"
+#include "platform/flightkit/LevelHooks.h"
+#include "platform/ui/Text.h"
+
+namespace kes {
+
+Timers* Timers::instance = nullptr;
+
+Timers::Timers() { instance = this; }
+
+Timers::~Timers() {
+    if (instance == this) instance = nullptr;
+}
+
+void Timers::start() { invokeRepeating(&Timers::tick, 1.0, 1.0); }
+
+void Timers::update() {
+    if (auto* stats = Statistics::instance) stats->TimerCount = timess;
+    if (auto* label = Timess.get()) label->text = std::to_string(timess);
+    auto& level = LevelHooks::current();
+    if (timess < 0 && !level.isComp()) {
+        cancelInvoke(&Timers::tick);
+        timess = 0;
+        level.setComp();
+        level.gameOver();
+    }
+}
+
+}  // namespace kes

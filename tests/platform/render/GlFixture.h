@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/Color.h"
 
 namespace kes::test {
@@ -61,6 +62,14 @@ protected:
             for (int x = x0; x < x1; ++x, ++total)
                 if (near(pixel(x, y), c, tolerance)) ++hits;
         return total ? float(hits) / float(total) : 0.0f;
+    }
+    // Destroys every object (at the end of the frame drawn here).
+    void clearWorld() {
+        std::vector<GameObject*> roots;
+        for (auto& o : engine->objects())
+            if (!o->transform().parent() && !o->destroyed()) roots.push_back(o.get());
+        for (auto* r : roots) engine->destroy(r);
+        draw();
     }
     void save(const std::string& path) const { backend->saveScreenshot(path); }
 

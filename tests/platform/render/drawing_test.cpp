@@ -1,0 +1,255 @@
+// Drawing under SDL's offscreen driver, judged by reading the window's pixels.
+#include <cmath>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/GlFixture.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessEffect.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/VideoPlayer.h"
+#include "platform/ui/UiFactory.h"
+
+namespace kes::test {
+
+namespace {
+
+const Color kSky = rgb(0x5aa0e6);
+
+// A camera at the origin looking along +Z over a plain background.
+Camera* addCamera(Engine& e, Color background, std::shared_ptr<RenderTexture> target = nullptr) {
+    GameObject* o = e.createObject("Camera");
+    auto* c = o->addComponent<Camera>();
+    c->clearFlags = CameraClear::SolidColor;
+    c->backgroundColor = background;
+    c->targetTexture = std::move(target);
+    return c;
+}
+
+// A cube 5 m ahead, lit head-on by a white sun with no ambient light, so it shows its own colour.
+void addLitCube(Engine& e, Color color) {
+    RenderSettings::reset();
+    RenderSettings::ambientLight = colors::black;
+    GameObject* cube = e.createObject("Cube");
+    cube->transform().setPosition({0, 0, 5});
+    cube->addComponent<MeshRenderer>(makeCubeMesh(color), std::make_shared<Material>("Lit"));
+    GameObject* sun = e.createObject("Sun");
+    sun->addComponent<Light>();  // shines along +Z, onto the face toward the camera
+}
+
+class Drawing : public GlFixture {
+protected:
+    void TearDown() override {
+        GlFixture::TearDown();
+        RenderSettings::reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(Drawing, SkyAtTheTopAndTheLitMeshAtTheCentre) {
+    engine->buildScope([&] {
+        addCamera(*engine, kSky);
+        addLitCube(*engine, colors::red);
+    });
+    draw();
+    EXPECT_GT(share(0, kHeight - 10, kWidth, kHeight, kSky), 0.99f);
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red)) << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+    // The cube is a metre wide at 5 m: it covers the middle, not the edges.
+    EXPECT_TRUE(near(pixel(4, kHeight / 2), kSky));
+}
+
+TEST_F(Drawing, SkyMaterialShadesFromTheTopColourToTheHorizon) {
+    engine->buildScope([&] {
+        Camera* c = addCamera(*engine, colors::black);
+        c->clearFlags = CameraClear::Skybox;
+        auto sky = std::make_shared<Material>("Sky");
+        sky->setColor("_TopColor", rgb(0x0000ff));
+        sky->setColor("_HorizonColor", rgb(0xffffff));
+        sky->setColor("_BottomColor", rgb(0x00ff00));
+        sky->setColor("_SunColor", colors::black);
+        sky->setVector("_SunDirection", glm::vec4(0, 1, 0, 0));
+        c->skybox = sky;
+        c->transform().setEulerAngles({-40.0f, 0.0f, 0.0f});  // looking up
+    });
+    draw();
+    const Color top = pixel(kWidth / 2, kHeight - 2), low = pixel(kWidth / 2, 2);
+    EXPECT_GT(top.b - top.r, 0.3f) << "high in the sky is blue";
+    EXPECT_GT(low.r, top.r + 0.2f) << "nearer the horizon is paler";
+}
+
+TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
+    // A single-sided ground seen from above must show; from below it must not.
+    for (const bool above : {true, false}) {
+        engine->buildScope([&] {
+            Camera* c = addCamera(*engine, colors::black);
+            c->transform().setPosition({0, above ? 10.0f : -10.0f, 0});
+            c->transform().setEulerAngles({above ? 90.0f : -90.0f, 0, 0});
+            auto m = std::make_shared<Material>("Unlit");
+            engine->createObject("Ground")->addComponent<MeshRenderer>(makePlaneMesh(100.0f, colors::green), m);
+        });
+        draw();
+        EXPECT_EQ(near(pixel(kWidth / 2, kHeight / 2), colors::green), above) << (above ? "above" : "below");
+        clearWorld();
+    }
+}
+
+TEST_F(Drawing, ImageFillCoversItsShareOfTheRect) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        // Box (screen pixels) that must be filled and one that must stay empty.
+        int fx0, fy0, fx1, fy1, ex0, ey0, ex1, ey1;
+    };
+    // The image spans x 60..260, y 40..140 on a 320 x 180 window.
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, 62, 42, 158, 138, 162, 42, 258, 138},
+        {FillMethod::Horizontal, 1, 162, 42, 258, 138, 62, 42, 158, 138},
+        {FillMethod::Vertical, 0, 62, 42, 258, 88, 62, 92, 258, 138},
+        // Half a sweep clockwise from the top fills the right half.
+        {FillMethod::Radial360, 2, 162, 42, 258, 138, 62, 42, 158, 138},
+    };
+    for (const Case& c : cases) {
+        Image* img = nullptr;
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+            img = ui::fillImage(canvas, "Fill", ui::at({0, 0}, {60, 40}, {200, 100}), c.method, 0.5f, colors::white);
+            img->fillOrigin = c.origin;
+        });
+        draw();
+        EXPECT_GT(share(c.fx0, c.fy0, c.fx1, c.fy1, colors::white), 0.97f) << int(c.method) << "/" << c.origin;
+        EXPECT_LT(share(c.ex0, c.ey0, c.ex1, c.ey1, colors::white), 0.03f) << int(c.method) << "/" << c.origin;
+        clearWorld();
+    }
+}
+
+TEST_F(Drawing, LabelDrawsInsideItsRectOnly) {
+    engine->buildScope([&] {
+        addCamera(*engine, colors::black);
+        GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+        ui::label(canvas, "Label", ui::at({0, 0}, {40, 60}, {240, 60}), "Kestrovane 1500", 30.0f, colors::white);
+    });
+    draw();
+    const float inside = 1.0f - share(40, 60, 280, 120, colors::black, 0.02f);
+    EXPECT_GT(inside, 0.08f) << "glyphs cover part of the rect";
+    EXPECT_LT(inside, 0.7f) << "and leave gaps between them";
+    EXPECT_GT(share(0, 0, kWidth, 55, colors::black, 0.02f), 0.999f);
+    EXPECT_GT(share(0, 125, kWidth, kHeight, colors::black, 0.02f), 0.999f);
+}
+
+TEST_F(Drawing, PictureOfARenderTextureShowsTheOtherCamerasColours) {
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    engine->buildScope([&] {
+        addCamera(*engine, colors::blue);
+        Camera* side = addCamera(*engine, colors::green, target);
+        side->transform().setPosition({1000, 0, 0});
+        GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+        ui::rawImage(canvas, "Picture", ui::at({0, 0}, {100, 50}, {80, 80}), target);
+    });
+    draw(2);
+    EXPECT_GT(share(102, 52, 178, 128, colors::green), 0.99f);
+    EXPECT_GT(share(200, 0, kWidth, kHeight, colors::blue), 0.99f);
+    EXPECT_TRUE(target->created());
+}
+
+namespace {
+// Darkens the corners through the post-processing material's composite pass.
+class Vignette : public PostProcessEffect {
+public:
+    Material material{"PostProcess"};
+    int calls = 0;
+    Vignette() {
+        material.setColor("_VignetteColor", colors::black);
+        material.setFloat("_VignetteAmount", 0.5f);
+        material.setFloat("_VignetteSoftness", 0.45f);
+    }
+    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        Graphics::blit(source, destination, &material, 1);
+    }
+};
+}  // namespace
+
+TEST_F(Drawing, PostProcessingReplacesTheCamerasImage) {
+    Vignette* v = nullptr;
+    engine->buildScope([&] {
+        Camera* c = addCamera(*engine, colors::white);
+        v = c->gameObject().addComponent<Vignette>();
+    });
+    draw();
+    EXPECT_EQ(v->calls, 1);
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::white));
+    EXPECT_TRUE(near(pixel(1, 1), colors::black));
+    v->setEnabled(false);
+    draw();
+    EXPECT_TRUE(near(pixel(1, 1), colors::white)) << "a disabled effect leaves the image alone";
+}
+
+TEST_F(Drawing, CamerasDrawInDepthOrderIntoTheirViewports) {
+    engine->buildScope([&] {
+        Camera* back = addCamera(*engine, colors::red);
+        back->depth = 0;
+        Camera* front = addCamera(*engine, colors::green);
+        front->depth = 1;
+        front->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    });
+    draw();
+    EXPECT_GT(share(0, 0, kWidth / 2 - 1, kHeight, colors::red), 0.99f);
+    EXPECT_GT(share(kWidth / 2 + 1, 0, kWidth, kHeight, colors::green), 0.99f);
+}
+
+TEST_F(Drawing, VideoPlayerDrawsItsAnimationWhileShownAndCanBeReleased) {
+    VideoPlayer* video = nullptr;
+    engine->buildScope([&] {
+        addCamera(*engine, colors::black);
+        GameObject* o = engine->createObject("Video");
+        video = o->addComponent<VideoPlayer>();
+        video->targetTexture = std::make_shared<RenderTexture>(96, 54, false);
+        GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+        ui::rawImage(canvas, "Surface", ui::at({0, 0}, {0, 0}, {320, 180}), video->targetTexture);
+    });
+    draw(90);
+    EXPECT_TRUE(video->isPlaying());
+    EXPECT_GT(video->targetTexture->drawCount(), 80u);
+    EXPECT_LT(share(0, 0, kWidth, kHeight, colors::black, 0.02f), 0.6f) << "the title animation is on the surface";
+    video->releaseTargetTexture();
+    EXPECT_FALSE(video->targetTexture->created());
+    video->gameObject().setActive(false);
+    const auto drawn = video->targetTexture->drawCount();
+    draw(3);
+    EXPECT_EQ(video->targetTexture->drawCount(), drawn) << "a hidden player draws nothing";
+}
+
+TEST_F(Drawing, EnvironmentsReadAsSkyOverGround) {
+    for (Environment e : {Environment::Sea, Environment::Green, Environment::Desert}) {
+        engine->buildScope([&] {
+            applyEnvironmentLook(e);
+            buildEnvironment(*engine, e, 4000.0f);
+            Camera* c = addCamera(*engine, colors::black);
+            c->clearFlags = CameraClear::Skybox;
+            c->transform().setPosition({0, std::max(groundHeight(e, 0, 0), 0.0f) + 30.0f, 0});
+            c->transform().setEulerAngles({8.0f, 0, 0});
+        });
+        draw();
+        const Color sky = pixel(kWidth / 2, kHeight - 3), ground = pixel(kWidth / 2, 3);
+        EXPECT_GT(sky.b, sky.r) << environmentSceneName(e) << ": the sky is blue";
+        if (e == Environment::Green) {
+            EXPECT_GT(ground.g, ground.b + 0.1f) << "green hills";
+        } else if (e == Environment::Desert) {
+            EXPECT_GT(ground.r, ground.b + 0.15f) << "sand";
+        } else {
+            EXPECT_GT(ground.b, ground.r + 0.15f) << "water";
+        }
+        clearWorld();
+        RenderSettings::reset();
+    }
+}
+
+}  // namespace kes::test

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/flightkit/WeaponController.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {
@@ -29,13 +30,17 @@ float levelTowardZero(float degrees) {
 
 void FlightSystem::AxisControl(float x, float y) {
     const float dt = Time::deltaTime();
+    axisInput_ = {x, y};
     x = std::clamp(x, -LimitAxisControl.x, LimitAxisControl.x) * SpeedRoll;
     y = std::clamp(y, -LimitAxisControl.y, LimitAxisControl.y) * SpeedPitch;
     roll_ = ease(roll_, x, dt);
     pitch_ = ease(pitch_, y, dt);
 }
 
-void FlightSystem::TurnControl(float t) { yaw_ += t * SpeedYaw * Time::deltaTime(); }
+void FlightSystem::TurnControl(float t) {
+    turnInput_ = t;
+    yaw_ += t * SpeedYaw * Time::deltaTime();
+}
 
 void FlightSystem::SpeedUp(float v) {
     if (v < 0.0f) return;
@@ -47,7 +52,10 @@ glm::vec3 FlightSystem::velocity() const {
     return transform().forward() * MoveSpeed;
 }
 
-void FlightSystem::start() { body_ = gameObject().getComponent<Rigidbody>(); }
+void FlightSystem::start() {
+    body_ = gameObject().getComponent<Rigidbody>();
+    if (!WeaponControl) WeaponControl = gameObject().getComponent<WeaponController>();
+}
 
 void FlightSystem::fixedUpdate() {
     const float dt = Time::deltaTime();

@@ -21,6 +21,7 @@
 namespace kes {
 
 class Rigidbody;
+class WeaponController;
 
 class FlightSystem : public Component {
 public:
@@ -36,6 +37,8 @@ public:
     float SpeedMax = 60.0f;
     // Current airspeed.
     float MoveSpeed = 10.0f;
+    // The jet's weapons (found on the jet when the flight starts, unless given).
+    Ref<WeaponController> WeaponControl;
 
     // Degrees per second for a rate of 1.
     float RateScale = 25.0f;
@@ -53,6 +56,9 @@ public:
     float rollRate() const { return roll_; }
     float pitchRate() const { return pitch_; }
     float yawRate() const { return yaw_; }
+    // The last commands given, as passed in (before clamping).
+    glm::vec2 axisInput() const { return axisInput_; }
+    float turnInput() const { return turnInput_; }
     glm::vec3 velocity() const;
 
     void start() override;
@@ -61,6 +67,8 @@ public:
 private:
     Ref<Rigidbody> body_;
     float roll_ = 0.0f, pitch_ = 0.0f, yaw_ = 0.0f;
+    glm::vec2 axisInput_{0.0f};
+    float turnInput_ = 0.0f;
 };
 
 // One physics step of SimpleControl levelling on a signed angle in degrees.

@@ -7,7 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include "analytics/GameServices.h"
 #include "app/StoreCommand.h"
+#include "levelplay/LevelContent.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
@@ -87,6 +89,9 @@ int runApp(const Options& options) {
         printUsage(std::cerr);
         return 2;
     }
+    // Bad content stops the run before any scene reads it.
+    if (!checkGameContent(std::cerr)) return 3;
+    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr)) return 3;
     applySelections(*store, options);
 
     // The window comes up before the script so that a script can take screenshots.

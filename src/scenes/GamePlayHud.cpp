@@ -11,11 +11,13 @@
 #include "levelplay/LevelManager.h"
 #include "levelplay/ScoreScript.h"
 #include "levelplay/Statistics.h"
+#include "levelplay/ThrottleButtons.h"
 #include "levelplay/Times_2.h"
 #include "levelplay/Timers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TouchControls.h"
 #include "platform/services/AdsManager.h"
 #include "platform/ui/UiFactory.h"
 #include "progress/Preferences.h"
@@ -85,12 +87,13 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     gm.pn_Cf2 = controls;
     auto* stick = ui::image(controls, "Joystick", at({0, 0}, {170, 170}, {220, 220}), ringSprite(),
                             rgb(0xffffff, 0.55f));
-    ui::image(obj(stick), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(), rgb(0xffffff, 0.7f));
+    auto* knob = ui::image(obj(stick), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(), rgb(0xffffff, 0.7f));
+    stick->gameObject().addComponent<TouchStick>()->handle = knob->rectTransform();
     auto* fire = ui::element(controls, "FireControls", at({1, 0}, {-170, 150}, {300, 240}));
     auto* gun = ui::iconButton(fire, "Fire1", at({0.5f, 0.5f}, {50, -20}, {120, 120}), Icon::Crosshair, kBad);
     auto* missile = ui::iconButton(fire, "Fire4", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow, kBlue);
-    (void)gun;
-    gm.missilebutton = missile;
+    gun->gameObject().addComponent<TouchButton>("Fire1");
+    gm.missilebutton = missile->gameObject().addComponent<TouchButton>("Fire4");
     gm.fakebtnimgMissile = ui::icon(fire, "MissileCooling", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow,
                                     rgb(0x444444, 0.9f));
     gm.unfillerMissile = ui::fillImage(fire, "MissileFill", at({0.5f, 0.5f}, {-80, 60}, {96, 96}),
@@ -98,15 +101,18 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     gm.fakebtnimgMissile->setEnabled(false);
     gm.unfillerMissile->setEnabled(false);
     auto* race = ui::element(controls, "RaceControls", at({1, 0}, {-420, 90}, {200, 120}));
-    ui::button(race, "Boost", at({0.5f, 0.5f}, {-50, 0}, {90, 70}), "+", kGood);
-    ui::button(race, "Brake", at({0.5f, 0.5f}, {50, 0}, {90, 70}), "-", kBad);
+    ui::button(race, "Boost", at({0.5f, 0.5f}, {-50, 0}, {90, 70}), "+", kGood)
+        ->gameObject().addComponent<TouchButton>("Boost");
+    ui::button(race, "Brake", at({0.5f, 0.5f}, {50, 0}, {90, 70}), "-", kBad)
+        ->gameObject().addComponent<TouchButton>("Brake");
+    controls->addComponent<ThrottleButtons>();
     auto* ammo = ui::element(controls, "AmmoReadout", at({1, 0}, {-170, 300}, {260, 40}));
     ui::label(ammo, "AmmoText", at({0.5f, 0.5f}, {0, 0}, {260, 40}), "GUN  MSL", 20, rgb(0xdddddd));
     auto* speedo = ui::element(controls, "SpeedReadout", at({0, 0}, {170, 310}, {220, 40}));
     ui::label(speedo, "SpeedText", at({0.5f, 0.5f}, {0, 0}, {220, 40}), "SPEED", 20, rgb(0xdddddd));
     auto* roll = ui::element(controls, "RollControl", at({1, 0}, {-420, 220}, {110, 110}));
     auto* rollButton = ui::iconButton(roll, "Roll", at({0.5f, 0.5f}, {0, 0}, {90, 90}), Icon::Replay, kAccent);
-    gm.flipbutton = rollButton;
+    gm.flipbutton = rollButton->gameObject().addComponent<TouchButton>("Roll");
     gm.fakebtnimg = ui::icon(roll, "RollCooling", at({0.5f, 0.5f}, {0, 0}, {90, 90}), Icon::Replay,
                              rgb(0x444444, 0.9f));
     gm.unfiller = ui::fillImage(roll, "RollFill", at({0.5f, 0.5f}, {0, 0}, {96, 96}), FillMethod::Radial360,
@@ -147,13 +153,14 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     auto* clock = hud->addComponent<Times_2>();
     clock->timer = launchClock;
 
-    ui::panel(hud, "EnemiesBack", at({1, 1}, {-230, -50}, {200, 76}), kPanel);
-    ui::label(hud, "EnemiesTitle", at({1, 1}, {-230, -28}, {190, 26}), "ENEMIES LEFT", 18, rgb(0xbbbbbb));
-    auto* enemies = ui::label(hud, "EnemyCounter", at({1, 1}, {-230, -62}, {190, 44}), "0", 36, kBad);
+    // Corner-anchored elements are placed by their corner (the pivot sits on the anchor).
+    ui::panel(hud, "EnemiesBack", at({1, 1}, {-130, -14}, {200, 84}), kPanel);
+    ui::label(hud, "EnemiesTitle", at({1, 1}, {-135, -18}, {190, 26}), "ENEMIES LEFT", 18, rgb(0xbbbbbb));
+    auto* enemies = ui::label(hud, "EnemyCounter", at({1, 1}, {-135, -44}, {190, 48}), "0", 36, kBad);
     enemies->bold = true;
     lm.enemyCounter = enemies;
 
-    auto* buttons = ui::element(hud, "HudButtons", at({1, 1}, {-60, -120}, {100, 220}));
+    auto* buttons = ui::element(hud, "HudButtons", at({1, 1}, {-20, -14}, {100, 190}));
     lm.gameplayButtons = buttons;
     auto* pause = ui::iconButton(buttons, "PauseButton", at({0.5f, 1}, {0, -40}, {70, 70}), Icon::Pause);
     onClick(pause, [&gm] { gm.btn_pause(); });
@@ -179,7 +186,7 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     objective->setActive(false);
 
     // ---- tutorial hints ----
-    lm.joyStickEffect = hidden(obj(ui::image(canvas, "JoystickHighlight", at({0, 0}, {170, 170}, {270, 270}),
+    lm.joyStickEffect = hidden(obj(ui::image(canvas, "JoystickHighlight", at({0, 0}, {145, 145}, {270, 270}),
                                              ringSprite(), kAccent)));
     auto subtitle = [&](const char* name, const char* text) {
         auto* panel = obj(ui::panel(canvas, name, at({0.5f, 0}, {0, 250}, {820, 70}), kPanel));
@@ -191,8 +198,8 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
         subtitle("RaceSubtitle", "Speed up and brake with these buttons. Fly through the ring ahead.");
     lm.cruiseSubTitle = subtitle("CruiseSubtitle", "Hold FIRE to shoot. Roll to dodge incoming fire.");
     lm.raceButtonEffect = {
-        hidden(obj(ui::image(canvas, "BoostHighlight", at({1, 0}, {-470, 90}, {120, 120}), ringSprite(), kAccent))),
-        hidden(obj(ui::image(canvas, "BrakeHighlight", at({1, 0}, {-370, 90}, {120, 120}), ringSprite(), kAccent)))};
+        hidden(obj(ui::image(canvas, "BoostHighlight", at({1, 0}, {-510, 90}, {120, 120}), ringSprite(), kAccent))),
+        hidden(obj(ui::image(canvas, "BrakeHighlight", at({1, 0}, {-410, 90}, {120, 120}), ringSprite(), kAccent)))};
     auto* fader = ui::image(canvas, "Fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
     fader->raycastTarget = false;
     fader->gameObject().addComponent<FaderEffect>();

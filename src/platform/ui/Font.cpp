@@ -33,9 +33,17 @@ std::u32string decodeUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
+        // A broken sequence becomes one replacement character, continuation bytes and all.
+        auto skipBroken = [&] {
             out.push_back(0xFFFD);
-            ++i;
+            std::size_t j = i + 1;
+            while (len > 1 && j < s.size() && j < i + static_cast<std::size_t>(len) &&
+                   (static_cast<unsigned char>(s[j]) >> 6) == 0x2)
+                ++j;
+            i = j;
+        };
+        if (len == 0 || i + len > s.size()) {
+            skipBroken();
             continue;
         }
         char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
@@ -49,8 +57,7 @@ std::u32string decodeUtf8(std::string_view s) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
+            skipBroken();
             continue;
         }
         out.push_back(cp);

@@ -22,12 +22,11 @@ UvRect spriteUv(const Sprite* s) {
     return {glm::vec2(s->rect.x, s->rect.y) / size, glm::vec2(s->rect.x + s->rect.z, s->rect.y + s->rect.w) / size};
 }
 
-glm::vec2 boundaryPoint(const Rect& r, float angle) {
-    const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+// Where a ray from the centre of the unit square at `angle` leaves it.
+glm::vec2 squareEdge(float angle) {
     const glm::vec2 d(std::cos(angle), std::sin(angle));
-    const float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e9f;
-    const float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e9f;
-    return c + d * std::min(tx, ty);
+    const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    return glm::vec2(0.5f) + d * t;
 }
 
 }  // namespace
@@ -90,12 +89,13 @@ void Image::paint(UiPainter& painter) const {
         painter.quad(r.min() + lo * r.size(), r.min() + hi * r.size(), uv.at(lo), uv.at(hi), c, tex);
         return;
     }
-    // Radial: a fan from the centre through every rect corner the sweep passes.
+    // Radial: the sweep is measured on the image's own unit square (so a quarter is a
+    // quarter whatever the rect's shape), as a fan through every corner it passes.
     const float startByOrigin[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
     const float start = startByOrigin[std::clamp(fillOrigin, 0, 3)];
     const float sweep = amount * 2.0f * kPi * (fillClockwise ? -1.0f : 1.0f);
     std::vector<float> angles = {start};
-    const float h = std::atan2(r.height, r.width);
+    const float h = kPi / 4;
     const float corners[4] = {h, kPi - h, -kPi + h, -h};
     std::vector<float> inner;
     for (float corner : corners) {
@@ -108,11 +108,11 @@ void Image::paint(UiPainter& painter) const {
     std::sort(inner.begin(), inner.end());
     for (float rel : inner) angles.push_back(start + rel * (fillClockwise ? -1.0f : 1.0f));
     angles.push_back(start + sweep);
-    const glm::vec2 centre = r.center();
-    auto uvOf = [&](glm::vec2 p) { return uv.at((p - r.min()) / r.size()); };
+    auto toRect = [&](glm::vec2 t) { return r.min() + t * r.size(); };
+    const glm::vec2 mid(0.5f);
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
-        const glm::vec2 a = boundaryPoint(r, angles[i]), b = boundaryPoint(r, angles[i + 1]);
-        painter.triangle(centre, a, b, uvOf(centre), uvOf(a), uvOf(b), c, tex);
+        const glm::vec2 a = squareEdge(angles[i]), b = squareEdge(angles[i + 1]);
+        painter.triangle(toRect(mid), toRect(a), toRect(b), uv.at(mid), uv.at(a), uv.at(b), c, tex);
     }
 }
 

@@ -68,6 +68,8 @@ public:
 
     void start() override;
     void update() override;
+    // Quitting tears the scene down like leaving it: the jet's loss is not a failure.
+    void onApplicationQuit() override { isComp = true; }
 
     // --- Opening ---
     void enablePlayer();

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "aircraft/PlayerController.h"
 #include "enemies/MarkerHud.h"
 #include "levelplay/EnemyLeft.h"
+#include "platform/flightkit/DamageManager.h"
+#include "platform/flightkit/FlightHUD.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
 #include "levelplay/LevelContent.h"
@@ -78,6 +81,9 @@ void addMusic(Engine& engine, GameManager& gm) {
 
 void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
                             const GameContent& content) {
+    // The record the scene opens with (LevelManager keeps the number in range the same way).
+    const int level = std::clamp(Preferences::Instance().Level(), 1, static_cast<int>(content.levels.levels.size()));
+    const LevelRecordContent& selected = content.levels.levels[static_cast<std::size_t>(level - 1)];
     auto* canvas = ui::canvas(engine, "GameplayCanvas", 1);
     lm.gameplay_canvas = canvas->getComponent<Canvas>();
     buildMarkerHud(engine, canvas);
@@ -106,10 +112,10 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     ui::button(race, "Brake", at({0.5f, 0.5f}, {50, 0}, {90, 70}), "-", kBad)
         ->gameObject().addComponent<TouchButton>("Brake");
     controls->addComponent<ThrottleButtons>();
-    auto* ammo = ui::element(controls, "AmmoReadout", at({1, 0}, {-170, 300}, {260, 40}));
-    ui::label(ammo, "AmmoText", at({0.5f, 0.5f}, {0, 0}, {260, 40}), "GUN  MSL", 20, rgb(0xdddddd));
-    auto* speedo = ui::element(controls, "SpeedReadout", at({0, 0}, {170, 310}, {220, 40}));
-    ui::label(speedo, "SpeedText", at({0.5f, 0.5f}, {0, 0}, {220, 40}), "SPEED", 20, rgb(0xdddddd));
+    auto* ammo = ui::element(controls, "AmmoReadout", at({1, 0}, {-40, 100}, {300, 40}));
+    auto* ammoText = ui::label(ammo, "AmmoText", at({0.5f, 0.5f}, {0, 0}, {300, 40}), "", 20, rgb(0xdddddd));
+    auto* speedo = ui::element(controls, "SpeedReadout", at({0, 0}, {170, 120}, {220, 40}));
+    auto* speedText = ui::label(speedo, "SpeedText", at({0.5f, 0.5f}, {0, 0}, {220, 40}), "", 22, rgb(0xdddddd));
     auto* roll = ui::element(controls, "RollControl", at({1, 0}, {-420, 220}, {110, 110}));
     auto* rollButton = ui::iconButton(roll, "Roll", at({0.5f, 0.5f}, {0, 0}, {90, 90}), Icon::Replay, kAccent);
     gm.flipbutton = rollButton->gameObject().addComponent<TouchButton>("Roll");
@@ -135,8 +141,19 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     score->textScore = coinsLabel;
     ui::panel(hud, "HealthBack", at({0, 1}, {130, -106}, {230, 56}), kPanel);
     ui::icon(hud, "HealthIcon", at({0, 1}, {42, -106}, {40, 40}), Icon::Plus, kGood);
-    auto* health = ui::label(hud, "Health", at({0, 1}, {150, -106}, {160, 44}), "100%", 30, colors::white,
+    auto* health = ui::label(hud, "Health", at({0, 1}, {150, -102}, {160, 40}), "100%", 28, colors::white,
                              TextAnchor::MiddleLeft);
+    ui::panel(hud, "HealthBarBack", at({0, 1}, {150, -144}, {190, 8}), rgb(0x2a3644));
+    auto* healthBar = ui::fillImage(hud, "HealthBar", at({0, 1}, {150, -144}, {190, 8}), FillMethod::Horizontal,
+                                    1.0f, kGood);
+    for (auto& jet : lm.PlayerJets) {
+        if (!jet) continue;
+        if (auto* damage = jet->getComponent<DamageManager>()) damage->HealthBar = healthBar;
+        if (auto* readout = jet->getComponent<FlightHUD>()) {
+            readout->SpeedText = speedText;
+            readout->AmmoText = ammoText;
+        }
+    }
     auto* stats = hud->addComponent<Statistics>();
     stats->scores = coinsLabel;
     stats->HealthText = health;
@@ -147,8 +164,7 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     // The countdown runs from the scene's start whatever the display shows.
     auto* levelClock = engine.createObject("LevelCountdown")->addComponent<Timers>();
     levelClock->Timess = countdown;
-    const int level = std::clamp(Preferences::Instance().Level(), 1, static_cast<int>(content.levels.levels.size()));
-    levelClock->timess = content.levels.levels[static_cast<std::size_t>(level - 1)].timeLimit;
+    levelClock->timess = selected.timeLimit;
     auto* launchClock = ui::label(hud, "LaunchClock", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
     auto* clock = hud->addComponent<Times_2>();
     clock->timer = launchClock;
@@ -166,23 +182,27 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     onClick(pause, [&gm] { gm.btn_pause(); });
     lm.pauseButton = pause;
     auto* cam = ui::iconButton(buttons, "CameraButton", at({0.5f, 1}, {0, -125}, {70, 70}), Icon::Camera);
+    cam->onClick.addListener([] {
+        if (auto* pilot = PlayerController::instance) pilot->ChangeVieew();
+    });
     lm.camButton = cam;
     hud->setActive(false);
     buttons->setActive(false);
 
     // ---- objective panel ----
-    auto* objective = obj(ui::panel(canvas, "ObjectivePanel", at({0.5f, 0.5f}, {0, 150}, {760, 170}), kPanel));
-    auto* instruction = ui::image(objective, "Instruction", at({0, 0.5f}, {75, 0}, {110, 110}), nullptr, kAccent);
+    auto* objective = obj(ui::panel(canvas, "ObjectivePanel", at({0.5f, 0.5f}, {0, 115}, {760, 150}), kPanel));
+    auto* instruction = ui::image(objective, "Instruction", at({0, 0.5f}, {30, 0}, {100, 100}), nullptr, kAccent);
     lm.instruction = instruction;
     lm.instructionSprites = {iconSprite(Icon::Arrow), iconSprite(Icon::Crosshair)};
-    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {60, -24}, {560, 32}), "MISSION", 24, kAccent);
-    auto* objectiveText = ui::label(objective, "ObjectiveText", at({0.5f, 0.5f}, {60, -12}, {600, 110}), "",
+    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {80, -10}, {560, 30}), "MISSION", 24, kAccent);
+    auto* objectiveText = ui::label(objective, "ObjectiveText", at({0.5f, 0.5f}, {80, -8}, {560, 90}), "",
                                     24, colors::white);
     lm.objecivePanel = objective;
     lm.objecivePanelText = objectiveText;
     auto* targets = ui::label(objective, "TargetCount", at({1, 0}, {-70, 18}, {120, 26}), "", 18, rgb(0xbbbbbb));
     auto* enemyLeft = objective->addComponent<EnemyLeft>();
     enemyLeft->finalEnemyShowText = targets;
+    enemyLeft->enterTotalEnimes = selected.killTarget;
     objective->setActive(false);
 
     // ---- tutorial hints ----

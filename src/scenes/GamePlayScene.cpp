@@ -1,5 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
+#include "aircraft/FlightView.h"
+#include "aircraft/ValueLerp.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/LevelLink.h"
 #include "levelplay/GameManager.h"
@@ -56,11 +58,17 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
     lm->level1checkPoint = buildCheckpoint(engine);
     for (const auto& level : content.levels.levels) lm->myLevels.push_back(buildLevel(engine, level));
 
+    // The chase camera rig; it finds the kept jet when the scene starts.
     auto* view = engine.createObject("FlightView");
     view->setTag("MainCamera");
     view->transform().setPositionAndRotation({0.0f, 160.0f, -40.0f}, quatFromEuler({8.0f, 0.0f, 0.0f}));
     view->addComponent<Camera>()->farClipPlane = 6000.0f;
     view->addComponent<AudioListener>();
+    auto* rig = view->addComponent<FlightView>();
+    rig->Offset = {40.0f, 0.3f, 30.0f};
+    gm->flightView = rig;
+    // On an object made after the jets, so that it outlives them when the scene closes.
+    view->addComponent<ValueLerp>();
 
     try {
         makeCloudField(engine, cloudsContent());

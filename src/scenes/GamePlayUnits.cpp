@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "aircraft/PlayerController.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
 #include "enemies/Target2.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
@@ -155,7 +157,10 @@ void addFlyingBody(GameObject* obj) {
 GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name) {
     auto* obj = engine.createObject(name);
     obj->setTag("Player");
-    addMesh(obj, makeJetMesh(jetPreset(jet.meshPreset)));
+    // The model is a child so that the dodge roll turns it and not the flying body.
+    auto* model = engine.createObject("Model", &obj->transform());
+    addMesh(model, makeJetMesh(jetPreset(jet.meshPreset)));
+    auto* reference = engine.createObject("ReferenceAttitude", &obj->transform());
     obj->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
     addFlyingBody(obj);
     auto* flight = obj->addComponent<FlightSystem>();
@@ -171,7 +176,16 @@ GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* na
     obj->addComponent<PlayerDead>();
     obj->addComponent<PlayerManager>();
     arm(engine, obj, jet.flight.gunDamage, jet.flight.missileDamage, true);
-    obj->addComponent<FlightHUD>();
+    // The cockpit view the camera button cycles to; the player manager hands it to the rig.
+    auto* cockpit = engine.createObject("CockpitView", &obj->transform());
+    cockpit->transform().setLocalPosition({0.0f, 1.4f, 3.5f});
+    auto* cockpitCamera = cockpit->addComponent<Camera>();
+    cockpitCamera->farClipPlane = 6000.0f;
+    cockpitCamera->setEnabled(false);
+    obj->addComponent<FlightHUD>()->CockpitCamera = {cockpit};
+    auto* pilot = obj->addComponent<PlayerController>();
+    pilot->graphic = model;
+    pilot->startpos = reference;
     obj->setActive(false);
     return obj;
 }

@@ -6,6 +6,7 @@
 #include "scenes/EnemiesScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/PlaceholderMenu.h"
+#include "scenes/RangeScene.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace kes {
@@ -18,6 +19,7 @@ void registerAllScenes(Engine& engine) {
     registerGamePlayScenes(engine);
     scenes.registerScene("enemies", buildEnemiesScene);
     scenes.registerScene("showcase", buildShowcaseScene);
+    scenes.registerScene("range", buildRangeScene);
     // Stand-ins: they step aside for real scenes registered above.
     registerPlaceholderScenes(engine);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/flightkit/DamageManager.h"
@@ -14,6 +16,7 @@ namespace kes {
 namespace {
 
 constexpr float kSafeAltitude = 60.0f;  // above the ground, before it pulls up
+constexpr float kDiveAltitude = 220.0f;  // climbs to here before diving again
 constexpr float kGunRange = 900.0f;
 constexpr float kMissileRange = 800.0f;
 
@@ -43,42 +46,45 @@ bool nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out) {
 }  // namespace
 
 AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotation,
-                             const glm::vec3* target, float rollRate, float groundHeight) {
+                             const glm::vec3* target, glm::vec2 rates, float groundHeight,
+                             bool& climbing) {
     AutopilotCommand c;
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
 
-    // Aim point: the target, or a point ahead; near the ground, a point well above.
-    glm::vec3 aim = target ? *target : position + glm::vec3(forward.x, 0, forward.z) * 500.0f;
-    const bool low = position.y < groundHeight + kSafeAltitude ||
+    // Aim at the target (or straight on). Near the ground, or too low to dive on a target
+    // below, climb to a point well above first.
+    glm::vec3 aim = target ? *target : position + forward * 500.0f;
+    const float height = position.y - groundHeight;
+    if (height < kSafeAltitude) climbing = true;
+    if (height > kDiveAltitude) climbing = false;
+    const bool low = climbing ||
                      (forward.y < -0.2f && position.y + forward.y * 150.0f < groundHeight + 30.0f);
     if (low) {
         glm::vec3 ahead(forward.x, 0.0f, forward.z);
         ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
         aim = position + ahead * 200.0f + glm::vec3(0, 300, 0);
-    } else if (target)
-        aim.y = std::max(aim.y, groundHeight + kSafeAltitude * 0.5f);
-
+    }
     const glm::vec3 toAim = aim - position;
     const float distance = glm::length(toAim);
     if (distance < 1e-3f) return c;
     const glm::vec3 local = glm::inverse(rotation) * (toAim / distance);
+    const float offNose = std::acos(std::clamp(local.z, -1.0f, 1.0f));
 
-    // Bank toward the aim (bank to turn), with the roll rate as a damper.
-    const float headingError = std::atan2(local.x, std::max(local.z, 0.05f));
-    const float wantedBank = std::clamp(headingError * 1.2f, -1.0f, 1.0f);  // radians
-    const float bank = std::asin(std::clamp(-right.y, -1.0f, 1.0f));       // right wing down > 0
-    c.stickX = clampUnit((wantedBank - bank) * 1.5f - rollRate * 0.15f);
-
-    // Pitch in the jet's own frame: a positive stick lowers the nose.
-    const float pitchError = std::atan2(-local.y, std::max(local.z, 0.05f));
-    c.stickY = clampUnit(pitchError * 2.5f);
-    if (local.z < 0.0f) c.stickY = local.y > 0 ? -1.0f : 1.0f;  // behind: pull round
+    // Roll until the aim lies in the jet's pitch plane, on the side the nose turns to
+    // (up with a negative stick, down with a positive one); close to the nose, steer
+    // the last degrees by the stick's yaw instead. The rates damp both axes.
+    const bool above = local.y >= 0.0f;
+    const float rollError =
+        above ? std::atan2(local.x, local.y) : -std::atan2(local.x, -local.y);
+    const float w = std::clamp((offNose - 0.03f) / 0.12f, 0.0f, 1.0f);
+    c.stickX = clampUnit(w * rollError * 1.5f + (1.0f - w) * local.x * 10.0f - rates.x * 0.25f);
+    const float pitchError = std::atan2(-local.y, std::max(local.z, 0.0f) + 1e-3f);
+    c.stickY = clampUnit(pitchError * 3.0f - rates.y * 0.3f);
 
     if (target && !low) {
-        const float alignment = local.z;  // cos of the angle off the nose
-        c.gun = distance < kGunRange && alignment > 0.995f;
-        c.missile = distance < kMissileRange && alignment > 0.95f;
+        const float miss = distance * std::sin(offNose);
+        c.gun = distance < kGunRange && local.z > 0.0f && miss < 10.0f;
+        c.missile = distance < kMissileRange && offNose < 0.4f;
     }
     return c;
 }
@@ -105,11 +111,20 @@ void Autopilot::endOfFrame() {
         return;
     }
     const glm::vec3 position = jet->transform().position();
-    glm::vec3 targetPosition;
+    glm::vec3 targetPosition(0.0f);
     const bool haveTarget = nearestTarget(engine_, position, targetPosition);
     const AutopilotCommand c = steerToward(position, jet->transform().rotation(),
                                            haveTarget ? &targetPosition : nullptr,
-                                           flight->rollRate(), groundHeight);
+                                           {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
+    // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
+    static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
+    if (trace && engine_.time().frameCount % 60 == 0)
+        std::fprintf(stderr,
+                     "autopilot frame %lld jet (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
+                     "stick (%.2f %.2f) gun %d missile %d\n",
+                     static_cast<long long>(engine_.time().frameCount), position.x, position.y,
+                     position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
+                     targetPosition.z, c.stickX, c.stickY, c.gun, c.missile);
     TouchInput& kit = TouchInput::of(engine_);
     kit.scriptAxis("Mouse X", c.stickX);
     kit.scriptAxis("Mouse Y", c.stickY);

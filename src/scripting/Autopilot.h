@@ -4,6 +4,7 @@
 // buttons, exactly as a player's stick and fire buttons would. Commands are worked out
 // at the end of each frame and count for the next, like a finger on the screen.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
 
@@ -19,9 +20,12 @@ struct AutopilotCommand {
 };
 
 // What the autopilot decides for a jet at `position` with `rotation`, flying at a
-// target at `target` (nullptr: none), `rollRate` being the flight model's roll rate.
+// target at `target` (nullptr: none), with the flight model's roll and pitch rates.
+// `climbing` is kept between calls: set when the jet gets too low, cleared once it has
+// climbed high enough to dive again.
 AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotation,
-                             const glm::vec3* target, float rollRate, float groundHeight);
+                             const glm::vec3* target, glm::vec2 rates, float groundHeight,
+                             bool& climbing);
 
 class Autopilot : public System {
 public:
@@ -37,6 +41,7 @@ private:
     void release();
     Engine& engine_;
     bool on_ = false;
+    bool climbing_ = false;
 };
 
 }  // namespace kes

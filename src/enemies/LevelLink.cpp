@@ -1,5 +1,6 @@
 #include "enemies/LevelLink.h"
 
+#include "aircraft/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "platform/flightkit/LevelHooks.h"
 
@@ -27,7 +28,9 @@ bool LevelLink::levelOver() {
 GameObject* LevelLink::playerFlightObject() {
     if (auto& finder = playerFinder()) return finder();
     if (!Engine::hasCurrent()) return nullptr;
-    return Engine::current().findWithTag("Player");
+    const Engine& engine = Engine::current();
+    if (auto* controller = engine.findObjectOfType<PlayerController>()) return &controller->gameObject();
+    return engine.findWithTag("Player");
 }
 
 void LevelLink::setLevelOver(std::function<bool()> query) { levelOverQuery() = std::move(query); }

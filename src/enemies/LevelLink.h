@@ -2,8 +2,8 @@
 // How the enemies see the level they fly in: whether the level is over (the level
 // controller's `isComp` latch) and which object carries the player's flight controller.
 // Level play points these at its controllers when the gameplay scene is built; until
-// then the latch is the flight kit's level hooks' and the player is the active object
-// tagged "Player".
+// then the latch is the flight kit's level hooks' and the player is the object of the
+// active flight controller, or else the active object tagged "Player".
 #include <functional>
 
 namespace kes {

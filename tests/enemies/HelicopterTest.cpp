@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "aircraft/PlayerController.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
 #include "enemies/LevelLink.h"
@@ -166,6 +167,22 @@ TEST(TargetPlayer, AimsAtItsPlayerAndLeavesItselfAloneWithoutOne) {
     engine.destroy(jet);
     backend.step();
     backend.step();  // a destroyed player reads as none
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelLinkDefaults, ThePlayerIsTheJetWithTheFlightControllerBeforeATaggedObject) {
+    LevelLink::reset();
+    Engine engine;
+    engine.createObject("Decoy")->setTag("Player");
+    EXPECT_EQ(LevelLink::playerFlightObject()->name(), "Decoy");
+    GameObject* jet = engine.createObject("Jet");
+    jet->addComponent<PlayerController>();
+    EXPECT_EQ(LevelLink::playerFlightObject(), jet);
+    jet->setActive(false);
+    EXPECT_EQ(LevelLink::playerFlightObject()->name(), "Decoy");
 }
 
 }  // namespace

@@ -652,6 +652,7 @@ Collision collisionFor(const ColliderSlot& self, const ColliderSlot& other, glm:
 
 static void collectPairs(PhysicsWorld::Impl& im, std::vector<PhysicsWorld::Impl::Pair>& out) {
     out.clear();
+    std::unordered_map<std::uint64_t, std::size_t> seen;
     const int n = im.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -670,12 +671,12 @@ static void collectPairs(PhysicsWorld::Impl& im, std::vector<PhysicsWorld::Impl:
                 if (!dynA && !dynB) continue;
             }
             const std::uint64_t key = pairKey(a->id, b->id);
-            auto same = std::find_if(out.begin(), out.end(),
-                                     [key](const auto& p) { return p.key == key; });
-            if (same != out.end()) {
-                if (pt.getDistance() < same->separation) {
-                    same->separation = pt.getDistance();
-                    same->point = gl(pt.getPositionWorldOnB());
+            auto [it, fresh] = seen.emplace(key, out.size());
+            if (!fresh) {
+                auto& same = out[it->second];
+                if (pt.getDistance() < same.separation) {
+                    same.separation = pt.getDistance();
+                    same.point = gl(pt.getPositionWorldOnB());
                 }
                 continue;
             }

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "levelplay/LevelManager.h"
+#include "levelplay/MenuHandOver.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiEvents.h"
+#include "progress/StoreKeys.h"
+#include "scenes/PlaceholderMenu.h"
+#include "scenes/SceneList.h"
+
+namespace kes {
+namespace {
+
+class ScenesTest : public ::testing::Test {
+protected:
+    ScenesTest() : backend(engine) {
+        store = engine.addSystem(KeyValueStore::inMemory());
+        registerAllScenes(engine);
+    }
+    void press(const char* name) {
+        auto* o = engine.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(UiEvents::click(*o->getComponent<Button>()).ok) << name;
+    }
+    Engine engine;
+    HeadlessBackend backend;
+    KeyValueStore* store;
+};
+
+TEST_F(ScenesTest, TheGameplayChainOfScenesIsRegistered) {
+    for (const char* name : {"DevadiGamePlay", "sea", "green", "desert", "DidivarovuDoda", "Loading"})
+        EXPECT_TRUE(engine.scenes().isRegistered(name)) << name;
+}
+
+TEST_F(ScenesTest, EachEnvironmentSceneBringsItsGroundAndScenery) {
+    for (const char* name : {"sea", "green", "desert"}) {
+        engine.scenes().loadScene(name);
+        backend.step();
+        auto* root = engine.find(name);
+        ASSERT_NE(root, nullptr) << name;
+        EXPECT_GE(root->transform().childCount(), 3) << name << ": ground, light and scenery";
+    }
+}
+
+TEST_F(ScenesTest, TheStandInMenuStartsTheChosenLevelThroughTheLoadingScene) {
+    store->setInt(keys::kLevelUnlock, 3);
+    store->setInt(keys::kLevelNo1Tut, 1);
+    MenuHandOver::fromgamePlay = true;
+    engine.scenes().loadScene("DidivarovuDoda");
+    backend.run(2);
+    EXPECT_FALSE(MenuHandOver::fromgamePlay) << "the menu takes the hand-over";
+    for (int i = 0; i < 5; ++i) press("NextLevelButton");  // stops at the last open level
+    press("PlayButton");
+    backend.step();
+    EXPECT_EQ(store->getInt(keys::kLevel, 0), 3);
+    EXPECT_TRUE(engine.scenes().isOpen("Loading"));
+    backend.run(5 * 60 - 1);
+    EXPECT_TRUE(engine.scenes().isOpen("Loading"));
+    backend.run(2);
+    ASSERT_TRUE(engine.scenes().isOpen("DevadiGamePlay"));
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_EQ(LevelManager::Instance->curLevel, 3);
+}
+
+TEST_F(ScenesTest, TheStandInMenuOffersOnlyOwnedJets) {
+    store->setInt(keys::jetKey(4), 1);
+    engine.scenes().loadScene("DidivarovuDoda");
+    backend.run(2);
+    auto* menu = engine.findObjectOfType<PlaceholderMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->jet(), 0);
+    menu->changeJet(1);
+    EXPECT_EQ(menu->jet(), 4);
+    menu->changeJet(1);
+    EXPECT_EQ(menu->jet(), 0);
+    menu->changeJet(-1);
+    EXPECT_EQ(menu->jet(), 4);
+}
+
+}  // namespace
+}  // namespace kes

@@ -79,6 +79,7 @@ private:
     void placeColliders(bool all);
     void syncIn(float dt, bool step);
     void syncOut();
+    void reportContacts();
 
     std::unique_ptr<Impl> impl_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

@@ -28,11 +28,22 @@ std::string MissionWayPoint::distanceText(float distance) {
     return std::to_string(static_cast<long long>(std::trunc(distance))) + "m";
 }
 
+void MissionWayPoint::onEnable() {
+    if (auto* picture = img.get()) picture->gameObject().setActive(true);
+}
+
+void MissionWayPoint::onDisable() {
+    if (auto* picture = img.get()) picture->gameObject().setActive(false);
+}
+
 void MissionWayPoint::update() {
     auto* picture = img.get();
     auto* aim = target.get();
     auto* camera = Camera::main();
-    if (!picture || !aim || !camera) return;
+    if (!picture) return;
+    // A target that is not out (a checkpoint already flown through) has no marker.
+    picture->gameObject().setActive(aim && aim->activeInHierarchy());
+    if (!aim || !aim->activeInHierarchy() || !camera) return;
     auto* rect = picture->rectTransform();
     if (!rect) return;
     const Rect box = rect->screenRect();
@@ -45,6 +56,7 @@ void MissionWayPoint::update() {
     // The picture hangs from the canvas's bottom-left corner, so its anchored position is
     // the screen point in canvas units.
     rect->setAnchors({0, 0}, {0, 0});
+    rect->pivot = {0.5f, 0.5f};
     if (auto* canvas = rect->canvas()) rect->anchoredPosition = canvas->screenToCanvas(p);
     if (auto* label = Distance.get(); label && Player)
         label->text = distanceText(glm::distance(Player->transform().position(),

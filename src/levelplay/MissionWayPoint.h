@@ -19,6 +19,9 @@ public:
     Ref<GameObject> Player;
 
     void update() override;
+    // The picture shows only while the marker runs and its target is out.
+    void onEnable() override;
+    void onDisable() override;
 
     // Where the picture goes for a target at `screenPoint` (pixels): a target behind the
     // marker is pushed to the nearer side edge; the point is then kept `size` / 2 from

@@ -12,6 +12,8 @@
 #include "levelplay/GameManager.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/MissionWayPoint.h"
+#include "levelplay/ShowTotalQuantitesLeft.h"
 #include "levelplay/ScoreScript.h"
 #include "levelplay/Statistics.h"
 #include "levelplay/ThrottleButtons.h"
@@ -209,7 +211,8 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     lm.joyStickEffect = hidden(obj(ui::image(canvas, "JoystickHighlight", at({0, 0}, {145, 145}, {270, 270}),
                                              ringSprite(), kAccent)));
     auto subtitle = [&](const char* name, const char* text) {
-        auto* panel = obj(ui::panel(canvas, name, at({0.5f, 0}, {0, 250}, {820, 70}), kPanel));
+        // High on the screen, clear of the jet and the controls.
+        auto* panel = obj(ui::panel(canvas, name, at({0.5f, 1}, {0, -175}, {820, 70}), kPanel));
         ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), text, 26, colors::white);
         return hidden(panel);
     };
@@ -246,7 +249,24 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
             [&gm] { gm.SoundOn(); });
     onClick(ui::button(pausePanel, "SoundOffButton", at({0.5f, 0.5f}, {80, -180}, {140, 54}), "Music off"),
             [&gm] { gm.SoundOff(); });
+    ui::icon(pausePanel, "PauseCoinIcon", at({0.5f, 0.5f}, {-60, 125}, {36, 36}), Icon::Coin, kAccent);
+    pausePanel->addComponent<ShowTotalQuantitesLeft>()->TotalScore =
+        ui::label(pausePanel, "PauseCoins", at({0.5f, 0.5f}, {30, 125}, {140, 36}), "", 26, kAccent,
+                  TextAnchor::MiddleLeft);
     gm.pnPause = hidden(pausePanel);
+
+    // The tutorial jet carries a waypoint to the checkpoint: the behind test looks along the
+    // jet, and the distance is measured from the checkpoint to the jet.
+    if (auto* checkpoint = lm.level1checkPoint.get(); checkpoint && lm.tutPlayer) {
+        auto* marker = ui::icon(canvas, "CheckpointMarker", at({0, 0}, {0, 0}, {56, 56}), Icon::Star, kAccent);
+        auto* distance = ui::label(obj(marker), "Distance", at({0.5f, 0}, {0, -30}, {120, 26}), "", 20, kAccent);
+        auto* waypoint = lm.tutPlayer->addComponent<MissionWayPoint>();
+        waypoint->img = marker;
+        waypoint->target = checkpoint;
+        waypoint->Distance = distance;
+        waypoint->Player = checkpoint;
+        hidden(obj(marker));
+    }
 
     // ---- complete panel ----
     auto* complete = resultPanel(canvas, "CompletePanel", "LEVEL COMPLETE", kGood);

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/input/InputMap.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
@@ -91,6 +92,10 @@ int runApp(const Options& options) {
     }
     // Bad content stops the run before any scene reads it.
     if (!checkGameContent(std::cerr)) return 3;
+    if (const InputMapLoad input = loadInputMap(defaultInputMapFile()); !input.error.empty()) {
+        std::cerr << "kestrovane: " << input.error << "\n";
+        return 3;
+    }
     if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr)) return 3;
     applySelections(*store, options);
 

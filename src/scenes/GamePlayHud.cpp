@@ -10,6 +10,7 @@
 #include "platform/flightkit/FlightHUD.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
+#include "levelplay/HideAfter.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MissionWayPoint.h"
@@ -231,6 +232,8 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     // ---- banner and animation panel ----
     auto* banner = obj(ui::panel(canvas, "CompleteBanner", at({0.5f, 0.5f}, {0, 120}, {700, 90}), kPanel));
     ui::label(banner, "Text", at({0.5f, 0.5f}, {0, 0}, {680, 80}), "TARGETS DESTROYED", 44, kGood)->bold = true;
+    // The banner goes as the complete animation comes, three seconds later.
+    banner->addComponent<HideAfter>()->delay = 3.2f;
     gm.compInstruction = hidden(banner);
     auto* anim = obj(ui::panel(canvas, "CompleteAnimation", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
                                rgb(0x05080c, 0.55f)));
@@ -271,8 +274,8 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     // ---- complete panel ----
     auto* complete = resultPanel(canvas, "CompletePanel", "LEVEL COMPLETE", kGood);
     ui::label(complete, "RewardTitle", at({0.5f, 0.5f}, {0, 110}, {400, 34}), "REWARD", 24, rgb(0xbbbbbb));
-    ui::icon(complete, "RewardCoin", at({0.5f, 0.5f}, {-110, 60}, {54, 54}), Icon::Coin, kAccent);
-    auto* reward = ui::label(complete, "Reward", at({0.5f, 0.5f}, {30, 60}, {240, 60}), "0", 48, kAccent,
+    ui::icon(complete, "RewardCoin", at({0.5f, 0.5f}, {-90, 60}, {54, 54}), Icon::Coin, kAccent);
+    auto* reward = ui::label(complete, "Reward", at({0.5f, 0.5f}, {50, 60}, {200, 60}), "0", 48, kAccent,
                              TextAnchor::MiddleLeft);
     gm.ShowScore = reward;
     auto* next = ui::button(complete, "NextButton", at({0.5f, 0.5f}, {0, -30}, {320, 76}), "Next", kGood);

@@ -29,6 +29,7 @@ bool Projectile::ownedBy(const GameObject& object) const {
 void Projectile::awake() {
     gameObject().setTag("Bullet");
     gameObject().setLayer(flight::kProjectileLayer);
+    PhysicsWorld::of(engine()).ignoreLayerCollision(flight::kProjectileLayer, flight::kProjectileLayer);
     volume_ = gameObject().addComponent<CapsuleCollider>();
     volume_->isTrigger = true;
     volume_->direction = 2;

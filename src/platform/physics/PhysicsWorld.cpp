@@ -70,6 +70,7 @@ void PhysicsWorld::setGravity(glm::vec3 g) {
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (layersCollide(a, b) != ignore) return;  // already so: nothing to filter anew
     const std::uint32_t ba = 1u << b, bb = 1u << a;
     if (ignore) {
         layerMatrix_[a] &= ~ba;

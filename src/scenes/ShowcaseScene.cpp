@@ -225,8 +225,6 @@ void interface(Engine& engine, std::shared_ptr<RenderTexture> closeUpTexture, st
     Slider* s = slider(side, "Slider", place(84.0f, 10.0f, 340.0f, 20.0f), 0.35f);
     s->updateVisuals();
 
-    Image* strip = panel(canvas, "Strip", place(-20.0f, -20.0f, 1320.0f, 190.0f), rgb(0x16202a));
-    strip->raycastTarget = false;
     // Bottom strip: buttons of each state, a scroll view, pictures of render textures.
     Icon play = Icon::Play;
     Button* playButton = button(canvas, "Play Button", place(10.0f, 110.0f, 200.0f, 54.0f), "PLAY", rgb(0x2f80d0), &play);
@@ -292,7 +290,7 @@ void buildShowcaseScene(Engine& engine) {
 
     GameObject* videoObject = engine.createObject("Intro Video");
     auto* video = videoObject->addComponent<VideoPlayer>();
-    video->targetTexture = std::make_shared<RenderTexture>(384, 216, false);
+    video->targetTexture = std::make_shared<RenderTexture>(256, 144, false);
     video->isLooping = true;
 
     GameObject* hum = engine.createObject("Engine Hum");
@@ -301,6 +299,15 @@ void buildShowcaseScene(Engine& engine) {
     source->loop = true;
     source->setVolume(0.15f);
     source->playOnAwake = true;
+
+    // The strip under the interface is only a clear: far cheaper than a full-width panel.
+    GameObject* backdrop = engine.createObject("Camera backdrop");
+    auto* clear = backdrop->addComponent<Camera>();
+    clear->rect = {0.0f, 0.0f, 1.0f, 170.0f / 720.0f};
+    clear->clearFlags = CameraClear::SolidColor;
+    clear->backgroundColor = rgb(0x16202a);
+    clear->cullingMask = 0;
+    clear->depth = -2.0f;
 
     interface(engine, closeUpTexture, video->targetTexture);
 }

@@ -68,7 +68,18 @@ void applyEnvironmentLook(Environment e) {
 GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     GameObject* root = engine.createObject(environmentSceneName(e));
     GameObject* ground = engine.createObject("Ground", &root->transform());
-    ground->addComponent<MeshRenderer>(makeGroundMesh(e, size, e == Environment::Sea ? 48 : 72), makeGroundMaterial(e));
+    // In tiles, so a camera near the ground draws only the part in front of it. The sea
+    // is flat and its waves are drawn per pixel: a few large cells do.
+    constexpr int kTiles = 4;
+    const int cellsPerTile = e == Environment::Sea ? 2 : 16;
+    const float tile = size / float(kTiles);
+    auto material = makeGroundMaterial(e);
+    for (int j = 0; j < kTiles; ++j)
+        for (int i = 0; i < kTiles; ++i) {
+            const glm::vec2 centre(-size * 0.5f + tile * (float(i) + 0.5f), -size * 0.5f + tile * (float(j) + 0.5f));
+            GameObject* piece = engine.createObject("Tile", &ground->transform());
+            piece->addComponent<MeshRenderer>(makeGroundTile(e, centre, tile, cellsPerTile), material);
+        }
     GameObject* sun = engine.createObject("Sun", &root->transform());
     auto* light = sun->addComponent<Light>();
     const EnvironmentLook look = environmentLook(e);

@@ -534,17 +534,24 @@ float groundHeight(Environment e, float x, float z) {
 }
 
 std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size, int cells) {
+    return makeGroundTile(e, {0.0f, 0.0f}, size, cells);
+}
+
+std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells) {
     cells = std::clamp(cells, 1, 512);
     MeshBuilder b;
     const float step = size / float(cells), half = size * 0.5f;
+    // Cell colours are keyed on the cell's place in the world so that tiles join up.
+    const int baseI = static_cast<int>(std::lround((centre.x - half) / step));
+    const int baseJ = static_cast<int>(std::lround((centre.y - half) / step));
     auto point = [&](int i, int j) {
-        const float x = -half + step * float(i), z = -half + step * float(j);
+        const float x = centre.x - half + step * float(i), z = centre.y - half + step * float(j);
         return glm::vec3(x, groundHeight(e, x, z), z);
     };
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             const glm::vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1);
-            const float n = hash2(i, j);
+            const float n = hash2(baseI + i, baseJ + j);
             for (int t = 0; t < 2; ++t) {
                 glm::vec3 a = p00, bb = t ? p11 : p10, c = t ? p01 : p11;
                 const float h = (a.y + bb.y + c.y) / 3.0f;

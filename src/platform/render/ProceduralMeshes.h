@@ -76,6 +76,9 @@ std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed = 1);
 std::shared_ptr<Mesh> makeMissileMesh();
 // A size x size ground patch: flat water grid, rolling hills or dunes, centred on the origin.
 std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size = 4000.0f, int cells = 64);
+// One square piece of that ground centred on (centre.x, centre.y) in x and z; the pieces of a
+// large ground let cameras skip what lies behind them.
+std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells);
 // Height of the ground mesh at (x, z) (0 for the sea).
 float groundHeight(Environment e, float x, float z);
 

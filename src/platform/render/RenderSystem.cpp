@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <cmath>
+
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessEffect.h"
@@ -24,8 +26,14 @@ void RenderSystem::render() {
     GlRenderer& r = *renderer_;
     r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);
 
-    for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>())
-        if (v->isActiveAndEnabled() && v->targetTexture) r.renderTitleCard(*v->targetTexture, v->time());
+    // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
+    for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>()) {
+        if (!v->isActiveAndEnabled() || !v->targetTexture) continue;
+        const bool due = v->drawnTime < 0.0 || std::abs(v->time() - v->drawnTime) >= 1.0 / 30.0 - 1e-6;
+        if (!due && v->targetTexture->created()) continue;
+        r.renderTitleCard(*v->targetTexture, v->time());
+        v->drawnTime = v->time();
+    }
 
     const auto cameras = Camera::allCameras();
     // With no camera on the window the interface still draws on a clean black frame.

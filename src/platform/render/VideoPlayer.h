@@ -24,6 +24,9 @@ public:
     // Frees the target texture's image (it is made again when the player draws next).
     void releaseTargetTexture();
 
+    // Animation time last drawn into the texture (the renderer draws 30 pictures a second).
+    double drawnTime = -1.0;
+
     void onEnable() override;
     void onDisable() override;
     void update() override;

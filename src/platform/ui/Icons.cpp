@@ -56,8 +56,8 @@ struct Layer {
     Color color;
 };
 
-std::shared_ptr<Texture2D> paint(int size, const std::vector<Layer>& layers) {
-    auto tex = std::make_shared<Texture2D>(size, size, colors::clear);
+// Paints layers into a size x size cell of `tex` at (x0, y0).
+void paint(Texture2D& tex, int x0, int y0, int size, const std::vector<Layer>& layers) {
     const float pxPerUnit = size * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -71,10 +71,35 @@ std::shared_ptr<Texture2D> paint(int size, const std::vector<Layer>& layers) {
                 rgbOut = (glm::vec3(l.color) * cov + rgbOut * aOut * (1.0f - cov)) / std::max(a, 1e-6f);
                 aOut = a;
             }
-            tex->setPixel(x, y, Color(rgbOut, aOut));
+            tex.setPixel(x0 + x, y0 + y, Color(rgbOut, aOut));
         }
-    tex->apply();
-    return tex;
+}
+
+// Every interface picture lives in one texture, so that panels, icons and bars draw in a
+// few batches instead of one each.
+constexpr int kCell = 128, kGap = 8, kPerRow = 7, kAtlasW = 1024, kAtlasH = 576;
+
+struct Atlas {
+    std::shared_ptr<Texture2D> texture = std::make_shared<Texture2D>(kAtlasW, kAtlasH, colors::clear);
+    std::array<std::shared_ptr<Sprite>, static_cast<std::size_t>(Icon::Count)> icons;
+    std::shared_ptr<Sprite> roundedCell, discCell, ringCell, white;
+
+    std::shared_ptr<Sprite> add(int x, int y, int size, const std::vector<Layer>& layers, const char* name,
+                                glm::vec4 border = glm::vec4(0)) {
+        paint(*texture, x, y, size, layers);
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        s->texture = texture;
+        s->rect = {float(x), float(y), float(size), float(size)};
+        s->border = border;
+        return s;
+    }
+    Atlas();
+};
+
+Atlas& atlas() {
+    static Atlas a;
+    return a;
 }
 
 std::vector<Layer> iconLayers(Icon icon) {
@@ -195,43 +220,38 @@ const char* iconName(Icon icon) {
     return i < std::size(names) ? names[i] : "unknown";
 }
 
-std::shared_ptr<Sprite> iconSprite(Icon icon) {
-    static std::array<std::shared_ptr<Sprite>, static_cast<std::size_t>(Icon::Count)> cache;
-    const auto i = static_cast<std::size_t>(icon);
-    if (i >= cache.size()) return nullptr;
-    if (!cache[i]) {
-        auto tex = paint(128, iconLayers(icon));
-        tex->name = iconName(icon);
-        cache[i] = Sprite::create(tex, glm::vec4(0), iconName(icon));
+Atlas::Atlas() {
+    texture->name = "interface atlas";
+    const int step = kCell + kGap;
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+        const Icon icon = static_cast<Icon>(i);
+        icons[static_cast<std::size_t>(i)] =
+            add(kGap + (i % kPerRow) * step, kGap + (i / kPerRow) * step, kCell, iconLayers(icon), iconName(icon));
     }
-    return cache[i];
+    const int row = kGap + 3 * step;
+    discCell = add(kGap, row, kCell, {{[](V p) { return circle(p, {0, 0}, 0.98f); }, colors::white}}, "circle");
+    ringCell = add(kGap + step, row, kCell, {{[](V p) { return std::abs(circle(p, {0, 0}, 0.9f)) - 0.07f; }, colors::white}},
+               "ring");
+    roundedCell = add(kGap + 2 * step, row, 64, {{[](V p) { return roundBox(p, {0, 0}, {1.0f, 1.0f}, 0.5f); }, colors::white}},
+                  "rounded rect", glm::vec4(20, 20, 20, 20));
+    // A solid block; its sprite is the middle, away from the blurred edges of lower mip levels.
+    add(kGap + 3 * step, row, 32, {{[](V p) { return box(p, {0, 0}, {2.0f, 2.0f}); }, colors::white}}, "white");
+    white = std::make_shared<Sprite>();
+    white->name = "white";
+    white->texture = texture;
+    white->rect = {float(kGap + 3 * step + 12), float(row + 12), 8.0f, 8.0f};
+    texture->apply();
 }
 
-std::shared_ptr<Sprite> roundedRectSprite() {
-    static auto s = [] {
-        auto tex = paint(64, {{[](V p) { return roundBox(p, {0, 0}, {1.0f, 1.0f}, 0.5f); }, colors::white}});
-        tex->name = "rounded rect";
-        return Sprite::create(tex, glm::vec4(20, 20, 20, 20), "rounded rect");
-    }();
-    return s;
+std::shared_ptr<Sprite> iconSprite(Icon icon) {
+    const auto i = static_cast<std::size_t>(icon);
+    if (i >= atlas().icons.size()) return nullptr;
+    return atlas().icons[i];
 }
 
-std::shared_ptr<Sprite> circleSprite() {
-    static auto s = [] {
-        auto tex = paint(128, {{[](V p) { return circle(p, {0, 0}, 0.98f); }, colors::white}});
-        tex->name = "circle";
-        return Sprite::create(tex, glm::vec4(0), "circle");
-    }();
-    return s;
-}
-
-std::shared_ptr<Sprite> ringSprite() {
-    static auto s = [] {
-        auto tex = paint(128, {{[](V p) { return std::abs(circle(p, {0, 0}, 0.9f)) - 0.07f; }, colors::white}});
-        tex->name = "ring";
-        return Sprite::create(tex, glm::vec4(0), "ring");
-    }();
-    return s;
-}
+std::shared_ptr<Sprite> roundedRectSprite() { return atlas().roundedCell; }
+std::shared_ptr<Sprite> circleSprite() { return atlas().discCell; }
+std::shared_ptr<Sprite> ringSprite() { return atlas().ringCell; }
+std::shared_ptr<Sprite> whiteSprite() { return atlas().white; }
 
 }  // namespace kes

@@ -1,6 +1,6 @@
 #pragma once
 // Interface pictures painted by the program: the icons the game needs and a few shapes
-// for panels and buttons. Each is made once and shared.
+// for panels and buttons. Each is made once and shared; all of them sit in one texture.
 #include <memory>
 
 #include "platform/ui/Sprite.h"
@@ -22,5 +22,7 @@ std::shared_ptr<Sprite> roundedRectSprite();
 std::shared_ptr<Sprite> circleSprite();
 // A white ring (radar, stick base).
 std::shared_ptr<Sprite> ringSprite();
+// A solid white patch: what an image with no sprite draws with.
+std::shared_ptr<Sprite> whiteSprite();
 
 }  // namespace kes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Icons.h"
 #include "platform/ui/UiPainter.h"
 
 namespace kes {
@@ -44,8 +45,11 @@ void Image::paint(UiPainter& painter) const {
     Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return;
     const Color c = color * tint;
-    std::shared_ptr<Texture> tex = sprite ? sprite->texture : nullptr;
-    const UvRect uv = spriteUv(sprite.get());
+    // A plain colour draws with the atlas's white patch, so it batches with the pictures.
+    const std::shared_ptr<Sprite> plain = sprite ? nullptr : whiteSprite();
+    const Sprite* drawn = sprite ? sprite.get() : plain.get();
+    std::shared_ptr<Texture> tex = drawn->texture;
+    const UvRect uv = spriteUv(drawn);
 
     if (type == ImageType::Simple || (type == ImageType::Sliced && !sprite)) {
         if (preserveAspect && sprite && sprite->rect.w > 0 && sprite->rect.z > 0) {

@@ -217,7 +217,8 @@ TEST_F(Drawing, VideoPlayerDrawsItsAnimationWhileShownAndCanBeReleased) {
     });
     draw(90);
     EXPECT_TRUE(video->isPlaying());
-    EXPECT_GT(video->targetTexture->drawCount(), 80u);
+    // A second and a half of video at thirty pictures a second.
+    EXPECT_NEAR(double(video->targetTexture->drawCount()), 45.0, 2.0);
     EXPECT_LT(share(0, 0, kWidth, kHeight, colors::black, 0.02f), 0.6f) << "the title animation is on the surface";
     video->releaseTargetTexture();
     EXPECT_FALSE(video->targetTexture->created());

@@ -259,9 +259,16 @@ TEST(Icons, EveryIconIsPaintedAndDistinct) {
         auto s = iconSprite(Icon(i));
         ASSERT_TRUE(s && s->texture) << iconName(Icon(i));
         EXPECT_EQ(s, iconSprite(Icon(i))) << "made once and shared";
+        // The icon's own cell of the shared texture.
+        std::vector<std::uint8_t> d;
         int covered = 0;
-        const auto& d = s->texture->data();
-        for (std::size_t p = 3; p < d.size(); p += 4) covered += d[p] > 128;
+        for (int y = 0; y < int(s->rect.w); ++y)
+            for (int x = 0; x < int(s->rect.z); ++x) {
+                const Color c = s->texture->getPixel(int(s->rect.x) + x, int(s->rect.y) + y);
+                covered += c.a > 0.5f;
+                d.push_back(static_cast<std::uint8_t>(c.a * 255.0f));
+            }
+        EXPECT_EQ(s->rect.z, 128.0f);
         const float share = float(covered) / float(128 * 128);
         EXPECT_GT(share, 0.08f) << iconName(Icon(i));
         EXPECT_LT(share, 0.9f) << iconName(Icon(i));

@@ -128,10 +128,13 @@ std::string GlRenderer::rendererName() const {
     return s ? s : "unknown";
 }
 
-GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, const std::vector<std::string>& keywords) {
+GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
+                                         int dirLights, int pointLights) {
     const shaders::Source* src = shaders::find(shader, pass);
     if (!src) return nullptr;
-    std::string defines, key;
+    std::string defines = "#define DIR_COUNT " + std::to_string(dirLights) + "\n#define POINT_COUNT " +
+                          std::to_string(pointLights) + "\n";
+    std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + ";";
     for (const auto& k : src->keywords) {
         const bool on = std::find(keywords.begin(), keywords.end(), k) != keywords.end();
         defines += "#define " + k + (on ? " 1\n" : " 0\n");
@@ -141,7 +144,8 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, co
     auto it = programs_.find(mapKey);
     if (it != programs_.end()) return it->second.get();
 
-    const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" + defines;
+    const std::string header =
+        "#version 330 core\nprecision highp float;\nprecision highp int;\n" + defines + src->defines;
     std::string err;
     const GLuint vs = compile(GL_VERTEX_SHADER, header + src->vertex, &err);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + src->fragment, &err) : 0;
@@ -259,7 +263,8 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                            t.data().data());
             const bool point = t.filter == TextureFilter::Point;
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+            // Nearest mip level: half the texel reads of trilinear, and it looks the same here.
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
@@ -457,20 +462,6 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
     }
     gl::Disable(GL_BLEND);
-    if (skyClear) {
-        const Material& sky = *skyMaterial;
-        if (Program* p = program(sky.shader() == "Sky" ? "Sky" : sky.shader(), 0, {})) {
-            gl::Disable(GL_DEPTH_TEST);
-            gl::DepthMask(GL_FALSE);
-            gl::Disable(GL_CULL_FACE);
-            gl::UseProgram(p->id);
-            bindMaterial(*p, sky, 0);
-            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
-            drawFullscreen();
-            gl::DepthMask(GL_TRUE);
-        }
-    }
 
     // Lights, brightest directional ones first.
     std::vector<Light*> dirs, points;
@@ -531,8 +522,11 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     Program* current = nullptr;
     auto draw = [&](const DrawItem& item) {
         const Material& m = *item.material;
-        Program* p = program(m.shader(), 0, {});
-        if (!p) p = program("Lit", 0, {});
+        // Untextured materials skip the texture fetch altogether.
+        static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
+        const auto& kw = m.mainTexture() ? textured : plain;
+        Program* p = program(m.shader(), 0, kw, dirCount, pointCount);
+        if (!p) p = program("Lit", 0, kw, dirCount, pointCount);
         if (!p) return;
         if (p != current) {
             current = p;
@@ -540,12 +534,10 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
             gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
             gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
             gl::Uniform3fv(p->loc("u_ambient"), 1, glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
-            gl::Uniform1i(p->loc("u_dirCount"), dirCount);
             if (dirCount) {
                 gl::Uniform3fv(p->loc("u_dirDir"), dirCount, glm::value_ptr(dirDir[0]));
                 gl::Uniform3fv(p->loc("u_dirColor"), dirCount, glm::value_ptr(dirColor[0]));
             }
-            gl::Uniform1i(p->loc("u_pointCount"), pointCount);
             if (pointCount) {
                 gl::Uniform4fv(p->loc("u_pointPos"), pointCount, glm::value_ptr(pointPos[0]));
                 gl::Uniform3fv(p->loc("u_pointColor"), pointCount, glm::value_ptr(pointColor[0]));
@@ -575,6 +567,23 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         if (!item.material->depthWrite) gl::DepthMask(GL_FALSE);
         draw(item);
         gl::DepthMask(GL_TRUE);
+    }
+    // The sky goes in behind the opaque world, on the far plane, so it shades only the
+    // pixels nothing covers (filling pixels is what costs on software renderers).
+    if (skyClear) {
+        const Material& sky = *skyMaterial;
+        if (Program* p = program(sky.shader(), 0, {})) {
+            gl::DepthMask(GL_FALSE);
+            gl::Disable(GL_CULL_FACE);
+            gl::UseProgram(p->id);
+            current = p;
+            bindMaterial(*p, sky, 0);
+            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
+            drawFullscreen();
+            gl::DepthMask(GL_TRUE);
+            current = nullptr;
+        }
     }
     gl::Enable(GL_BLEND);
     for (const auto& item : blended) {

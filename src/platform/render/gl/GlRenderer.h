@@ -48,7 +48,9 @@ public:
 private:
     GlRenderer() = default;
     struct Program;
-    Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords);
+    // A shader variant: its keywords switched on, and light counts fixed when lit.
+    Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
+                     int dirLights = 0, int pointLights = 0);
     bool build(std::string* error);
     void bindTarget(RenderTexture* target);
     void ensureTarget(RenderTexture& target);

@@ -30,12 +30,12 @@ void main() {
 )";
 
 // Shared by the lit fragment shaders: lights and fog.
+// Shared by the lit fragment shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
+// when the variant is built, so the loops unroll and cost nothing for absent lights.
 #define KES_LIGHTING_GLSL                                                                      \
     "uniform vec3 u_ambient;\n"                                                                \
-    "uniform int u_dirCount;\n"                                                                \
     "uniform vec3 u_dirDir[4];\n"                                                              \
     "uniform vec3 u_dirColor[4];\n"                                                            \
-    "uniform int u_pointCount;\n"                                                              \
     "uniform vec4 u_pointPos[8];\n"                                                            \
     "uniform vec3 u_pointColor[8];\n"                                                          \
     "uniform vec3 u_cameraPos;\n"                                                              \
@@ -44,13 +44,17 @@ void main() {
     "uniform float u_time;\n"                                                                  \
     "vec3 lightAt(vec3 n, vec3 p, float wrap) {\n"                                             \
     "    vec3 l = u_ambient;\n"                                                                \
-    "    for (int i = 0; i < u_dirCount; ++i)\n"                                               \
+    "#if DIR_COUNT > 0\n"                                                                      \
+    "    for (int i = 0; i < DIR_COUNT; ++i)\n"                                                \
     "        l += u_dirColor[i] * max((dot(n, u_dirDir[i]) + wrap) / (1.0 + wrap), 0.0);\n"    \
-    "    for (int i = 0; i < u_pointCount; ++i) {\n"                                           \
+    "#endif\n"                                                                                 \
+    "#if POINT_COUNT > 0\n"                                                                    \
+    "    for (int i = 0; i < POINT_COUNT; ++i) {\n"                                            \
     "        vec3 d = u_pointPos[i].xyz - p;\n"                                                \
     "        float a = clamp(1.0 - length(d) / u_pointPos[i].w, 0.0, 1.0);\n"                  \
     "        l += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;\n"                 \
     "    }\n"                                                                                  \
+    "#endif\n"                                                                                 \
     "    return l;\n"                                                                          \
     "}\n"                                                                                      \
     "vec3 fogged(vec3 c, vec3 p) {\n"                                                          \
@@ -59,45 +63,86 @@ void main() {
     "    float f = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0)\n" \
     "                            : exp(-u_fog.z * d);\n"                                        \
     "    return mix(u_fogColor.rgb, c, f);\n"                                                  \
-    "}\n"
+    "}\n"                                                                                      \
+    "float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }\n"
 
-const char* kLitFragment = KES_LIGHTING_GLSL R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
+// Lit, unlit and cloud shading run per vertex: the models are flat-shaded (a normal per
+// face), so this gives the same picture as per-pixel lighting at a fraction of the cost,
+// and filling pixels is what costs on software renderers.
+const char* kVertexLitVertex = KES_LIGHTING_GLSL R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat4 u_normalMatrix;
+uniform vec4 _MainTex_ST;
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 uniform float _Specular;
 uniform float _Rim;
-out vec4 fragColor;
+out vec4 v_color;
+out vec3 v_light;
+out vec3 v_add;
+out vec2 v_uv;
+out float v_fog;
 void main() {
-    vec4 base = v_color * _Color * texture(_MainTex, v_uv);
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 c = base.rgb * lightAt(n, v_world, 0.0);
-    // A faint rim keeps silhouettes readable against the sky.
-    vec3 v = normalize(u_cameraPos - v_world);
-    c += base.rgb * _Rim * pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    if (u_dirCount > 0 && _Specular > 0.0) {
-        vec3 h = normalize(u_dirDir[0] + v);
-        c += u_dirColor[0] * _Specular * pow(max(dot(n, h), 0.0), 24.0);
+    vec4 w = u_model * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(u_normalMatrix) * a_normal);
+    vec3 v = normalize(u_cameraPos - w.xyz);
+    // Faces seen from behind (thin wings, double-sided materials) are lit from the viewer's side.
+    if (dot(n, v) < 0.0) n = -n;
+    v_color = a_color * _Color;
+#if SHADING == 2
+    v_light = 0.55 * lightAt(n, w.xyz, 1.0) + 0.45;
+#elif SHADING == 1
+    v_light = lightAt(n, w.xyz, 0.0);
+#else
+    v_light = vec3(1.0);
+#endif
+    v_add = vec3(0.0);
+#if SHADING == 1
+    if (_Rim > 0.0) {
+        float r = 1.0 - max(dot(n, v), 0.0);
+        v_light += _Rim * r * r * r;
     }
-    fragColor = vec4(fogged(c, v_world), base.a);
+#if DIR_COUNT > 0
+    if (_Specular > 0.0) {
+        float s8 = pow8(max(dot(n, normalize(u_dirDir[0] + v)), 0.0));
+        v_add = u_dirColor[0] * _Specular * s8 * s8 * s8;
+    }
+#endif
+#endif
+    v_fog = 1.0;
+    if (u_fog.w > 0.5) {
+        float d = length(w.xyz - u_cameraPos);
+        v_fog = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) : exp(-u_fog.z * d);
+    }
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    gl_Position = u_viewProj * w;
 }
 )";
 
-const char* kUnlitFragment = KES_LIGHTING_GLSL R"(
-in vec3 v_world;
-in vec3 v_normal;
+const char* kVertexLitFragment = R"(
 in vec4 v_color;
+in vec3 v_light;
+in vec3 v_add;
 in vec2 v_uv;
-uniform vec4 _Color;
+in float v_fog;
 uniform sampler2D _MainTex;
+uniform vec4 u_fogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = v_color * _Color * texture(_MainTex, v_uv);
-    fragColor = vec4(fogged(base.rgb, v_world), base.a);
+#if MAIN_TEXTURE
+    vec4 base = v_color * texture(_MainTex, v_uv);
+#else
+    vec4 base = v_color;
+#endif
+    vec3 c = base.rgb * v_light + v_add;
+#if SHADING == 2
+    c = min(c, vec3(1.0));
+#endif
+    fragColor = vec4(mix(u_fogColor.rgb, c, v_fog), base.a);
 }
 )";
 
@@ -121,28 +166,16 @@ void main() {
     vec3 base = mix(_DeepColor.rgb, _Color.rgb, wave) * v_color.rgb;
     vec3 c = base * lightAt(n, v_world, 0.3);
     vec3 v = normalize(u_cameraPos - v_world);
-    if (u_dirCount > 0) {
-        vec3 h = normalize(u_dirDir[0] + v);
-        c += u_dirColor[0] * 0.6 * pow(max(dot(n, h), 0.0), 90.0);
-    }
+#if DIR_COUNT > 0
+    float s8 = pow8(max(dot(n, normalize(u_dirDir[0] + v)), 0.0));
+    float s64 = pow8(s8);
+    c += u_dirColor[0] * 0.6 * s64 * s8 * s8 * s8;
+#endif
     // Water looking along its surface turns to sky colour.
-    c = mix(c, u_fogColor.rgb, 0.35 * pow(1.0 - max(v.y, 0.0), 4.0));
+    float graze = 1.0 - max(v.y, 0.0);
+    graze *= graze;
+    c = mix(c, u_fogColor.rgb, 0.35 * graze * graze);
     fragColor = vec4(fogged(c, v_world), _Color.a);
-}
-)";
-
-const char* kCloudFragment = KES_LIGHTING_GLSL R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
-uniform vec4 _Color;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(v_normal);
-    vec3 base = v_color.rgb * _Color.rgb;
-    vec3 c = base * (0.55 * lightAt(n, v_world, 1.0) + 0.45);
-    fragColor = vec4(fogged(min(c, vec3(1.0)), v_world), _Color.a * v_color.a);
 }
 )";
 
@@ -153,11 +186,13 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
     v_ndc = p * 2.0 - 1.0;
-    gl_Position = vec4(v_ndc, 0.0, 1.0);
+    // On the far plane: the sky drawn this way stays behind everything.
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
+float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }
 in vec2 v_uv;
 in vec2 v_ndc;
 uniform mat4 u_invViewProj;
@@ -172,11 +207,13 @@ void main() {
     vec4 w = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(w.xyz / w.w - u_cameraPos);
     float h = dir.y;
-    vec3 c = h > 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(h, 0.55))
-                     : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-h, 0.4));
+    vec3 c = h > 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, sqrt(h))
+                     : mix(_HorizonColor.rgb, _BottomColor.rgb, sqrt(-h));
     vec3 s = normalize(_SunDirection.xyz);
-    float d = max(dot(dir, s), 0.0);
-    c += _SunColor.rgb * (pow(d, 900.0) * 2.0 + pow(d, 40.0) * 0.35);
+    float d8 = pow8(max(dot(dir, s), 0.0));
+    float d32 = d8 * d8 * d8 * d8;
+    float d1024 = pow8(pow8(d32 * d32)) ;
+    c += _SunColor.rgb * (d1024 * 2.0 + d32 * 0.35);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -364,10 +401,10 @@ const std::vector<std::string> kPostKeywords = {"BLUR", "BLOOM", "LUT", "FILTER"
 
 const Source* find(const std::string& shader, int pass) {
     static const std::map<std::pair<std::string, int>, Source> table = {
-        {{"Lit", 0}, {kMeshVertex, kLitFragment, {}}},
-        {{"Unlit", 0}, {kMeshVertex, kUnlitFragment, {}}},
+        {{"Lit", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
+        {{"Unlit", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
         {{"Water", 0}, {kMeshVertex, kWaterFragment, {}}},
-        {{"Cloud", 0}, {kMeshVertex, kCloudFragment, {}}},
+        {{"Cloud", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
         {{"Sky", 0}, {kFullscreenVertex, kSkyFragment, {}}},
         {{"Blit", 0}, {kFullscreenVertex, kBlitFragment, {}}},
         {{"PostProcess", 0}, {kFullscreenVertex, kPostBlurFragment, {}}},

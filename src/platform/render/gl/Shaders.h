@@ -10,6 +10,7 @@ struct Source {
     const char* vertex = nullptr;
     const char* fragment = nullptr;
     std::vector<std::string> keywords;  // keywords that change this shader
+    const char* defines = "";           // fixed defines of this shader
 };
 
 // nullptr for a shader or pass we do not have.

@@ -10,6 +10,7 @@
 #include "enemies/Target2.h"
 #include "levelplay/Level_Data.h"
 #include "levelplay/SecondWaveTrigger.h"
+#include "levelplay/TurretGunner.h"
 #include "levelplay/detectCollision.h"
 #include "platform/flightkit/AIController.h"
 #include "platform/flightkit/DamageManager.h"
@@ -127,8 +128,8 @@ void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDam
     gunObj->transform().setLocalPosition({0.0f, -0.3f, 8.0f});
     auto* gun = gunObj->addComponent<WeaponLauncher>();
     gun->Missile = roundPrefab(gunDamage);
-    gun->FireRate = player ? 0.08f : 0.25f;
-    gun->Spread = player ? 0.5f : 1.5f;
+    gun->FireRate = player ? 0.08f : 0.5f;
+    gun->Spread = player ? 0.5f : 4.0f;
     gun->Ammo = player ? 400 : 100000;
     if (player) gun->AmmoKey = "Bullets";
     gun->TargetTag = player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
@@ -190,7 +191,8 @@ GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* na
     return obj;
 }
 
-GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit, int environment) {
+GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit, int environment,
+                      int level) {
     auto* obj = engine.createObject(unitKindName(unit.kind), &parent->transform());
     glm::vec3 position = unit.position;
     if (isGroundTarget(unit.kind))
@@ -209,6 +211,12 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             else obj->addComponent<HelicopterAIFlyForBase>();
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
+            // Gunships hit harder level by level.
+            arm(engine, obj, 0.5f + 0.06f * static_cast<float>(level), 0.0f, false);
+            auto* gunner = obj->addComponent<TurretGunner>();
+            gunner->gun = obj->getComponentInChildren<WeaponLauncher>(true);
+            gunner->gun->FireRate = 1.0f;
+            gunner->range = 350.0f;
             break;
         }
         case UnitKind::Aircraft: {
@@ -219,7 +227,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->Speed = flight->MoveSpeed = 45.0f;
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
-            arm(engine, obj, 4.0f, 0.0f, false);
+            arm(engine, obj, 1.0f + 0.1f * static_cast<float>(level), 0.0f, false);
             obj->addComponent<AIController>();
             break;
         }
@@ -242,10 +250,11 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
 Level_Data buildLevel(Engine& engine, const LevelRecordContent& level) {
     Level_Data d;
     auto* group = engine.createObject("Level" + std::to_string(level.number));
-    for (const auto& unit : level.firstWave.units) buildUnit(engine, group, unit, level.environment);
+    for (const auto& unit : level.firstWave.units) buildUnit(engine, group, unit, level.environment, level.number);
     if (level.hasSecondWave) {
         auto* wave = engine.createObject("SecondWave", &group->transform());
-        for (const auto& unit : level.secondWave.units) buildUnit(engine, wave, unit, level.environment);
+        for (const auto& unit : level.secondWave.units)
+            buildUnit(engine, wave, unit, level.environment, level.number);
         wave->setActive(false);
         d.secondaryEnemiesObject = wave;
         group->addComponent<SecondWaveTrigger>()->releaseAfterKills = level.secondWaveAfterKills;

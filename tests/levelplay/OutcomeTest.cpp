@@ -3,6 +3,7 @@
 #include "GamePlayFixture.h"
 #include "levelplay/MenuHandOver.h"
 #include "levelplay/Timers.h"
+#include "platform/flightkit/DamageManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -319,6 +320,8 @@ TEST_F(GamePlayTest, TheLevelCountdownFailsTheLevel121sAfterTheStart) {
     content.levels.levels[1].timeLimit = 120;
     startLevel(2);
     backend.step();
+    // Only the clock may end this level: the gunships cannot bring the jet down.
+    lm().Player->getComponent<DamageManager>()->HP = 1e9f;
     auto* label = Timers::instance->Timess.get();
     run(120);
     backend.step();  // the 120th second has gone

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analytics/RemoteConfig.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/MenuHandOver.h"
 #include "platform/engine/Engine.h"
@@ -29,6 +30,8 @@ int lastOpenLevel() {
 
 void PlaceholderMenu::start() {
     Time::setTimeScale(1.0f);
+    // Every menu visit fetches the remote switches afresh.
+    if (auto* remote = RemoteConfig::instance) remote->FetchDataAsync();
     level_ = std::clamp(Preferences::Instance().Level(), 1, lastOpenLevel());
     jet_ = Preferences::GetCurrentPlayer();
     if (jet_ < 0 || jet_ >= kJetCount || !jetOwned(jet_)) jet_ = 0;

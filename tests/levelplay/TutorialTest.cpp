@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayFixture.h"
+#include "platform/flightkit/WeaponLauncher.h"
 #include "platform/ui/Image.h"
 
 namespace kes::test {
@@ -121,6 +122,20 @@ TEST_F(TutorialTest, MeetingTheKillTargetDuringTheTutorialCompletesTheLevel) {
     run(8);
     EXPECT_TRUE(gm().isCompleted);
     EXPECT_TRUE(shown(gm().pnLevelComplete) || shown(gm().RewardCarPanel));
+}
+
+TEST_F(TutorialTest, NoLockMarkerPictureDuringATutorialRun) {
+    auto lockPictures = [&] {
+        int pictures = 0;
+        for (auto* launcher : lm().Player->getComponentsInChildren<WeaponLauncher>())
+            pictures += launcher->TargetLockedTexture ? 1 : 0;
+        return pictures;
+    };
+    startTutorial();
+    EXPECT_EQ(lockPictures(), 0);
+    startLevel(2);  // the tutorial done
+    backend.step();
+    EXPECT_EQ(lockPictures(), 1) << "the missile rack has its lock picture";
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ void BM_ShowcaseMemoryAfter600Frames(benchmark::State& state) {
             state.SkipWithError(s.why.c_str());
             return;
         }
+        // What the window and GL context alone take, for comparison.
+        state.counters["rss_window_MB"] = residentMegabytes();
         for (int i = 0; i < 600; ++i) s.backend->step();
         state.counters["rss_MB"] = residentMegabytes();
     }

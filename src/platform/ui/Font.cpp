@@ -76,8 +76,7 @@ Font::Font(bool bold) {
     const std::string path = std::string(kFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, colors::clear);
-    atlas_->name = bold ? "font bold" : "font";
+    atlas_ = std::make_shared<Texture2D>(1, 1, colors::clear);
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error_ = "cannot read font " + path;
@@ -91,45 +90,57 @@ Font::Font(bool bold) {
     descent_ = descent * scale;
     lineGap_ = gap * scale;
 
-    std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+    // The smallest square atlas that holds every glyph (memory matters on phones).
+    for (int size = 256; size <= kAtlasSize && !loaded_; size *= 2) {
+        std::vector<unsigned char> alpha(static_cast<std::size_t>(size) * size);
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, alpha.data(), size, size, 0, 2, nullptr)) break;
+        bool fits = true;
+        glyphs_.clear();
+        for (const Range& r : kRanges) {
+            const int count = static_cast<int>(r.last - r.first + 1);
+            std::vector<stbtt_packedchar> chars(count);
+            if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, static_cast<int>(r.first), count, chars.data())) {
+                fits = false;
+                break;
+            }
+            for (int i = 0; i < count; ++i) {
+                const auto& pc = chars[i];
+                const char32_t cp = r.first + static_cast<char32_t>(i);
+                if (cp != 0x20 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+                Glyph g;
+                g.present = true;
+                g.advance = pc.xadvance;
+                // stb's offsets are y-down from the baseline; ours are y-up.
+                g.offset = {pc.xoff, -pc.yoff2};
+                g.size = {pc.xoff2 - pc.xoff, pc.yoff2 - pc.yoff};
+                // Atlas rows are stored bottom-up, so flip v.
+                g.uvMin = {pc.x0 / float(size), 1.0f - pc.y1 / float(size)};
+                g.uvMax = {pc.x1 / float(size), 1.0f - pc.y0 / float(size)};
+                glyphs_.emplace_back(cp, g);
+            }
+        }
+        stbtt_PackEnd(&pack);
+        if (!fits) continue;
+        std::sort(glyphs_.begin(), glyphs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        atlas_ = std::make_shared<Texture2D>(size, size, colors::clear);
+        atlas_->name = bold ? "font bold" : "font";
+        auto& data = atlas_->data();
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                auto* p = &data[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = alpha[static_cast<std::size_t>(y) * size + x];
+            }
+        loaded_ = true;
+    }
+    if (!loaded_) {
+        glyphs_.clear();
         error_ = "cannot pack font " + path;
         Log::error(error_);
         return;
     }
-    for (const Range& r : kRanges) {
-        const int count = static_cast<int>(r.last - r.first + 1);
-        std::vector<stbtt_packedchar> chars(count);
-        if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, static_cast<int>(r.first), count, chars.data()))
-            continue;
-        for (int i = 0; i < count; ++i) {
-            const auto& pc = chars[i];
-            const char32_t cp = r.first + static_cast<char32_t>(i);
-            if (cp != 0x20 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-            Glyph g;
-            g.present = true;
-            g.advance = pc.xadvance;
-            // stb's offsets are y-down from the baseline; ours are y-up.
-            g.offset = {pc.xoff, -pc.yoff2};
-            g.size = {pc.xoff2 - pc.xoff, pc.yoff2 - pc.yoff};
-            // Atlas rows are stored bottom-up, so flip v.
-            g.uvMin = {pc.x0 / float(kAtlasSize), 1.0f - pc.y1 / float(kAtlasSize)};
-            g.uvMax = {pc.x1 / float(kAtlasSize), 1.0f - pc.y0 / float(kAtlasSize)};
-            glyphs_.emplace_back(cp, g);
-        }
-    }
-    stbtt_PackEnd(&pack);
-    std::sort(glyphs_.begin(), glyphs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto& data = atlas_->data();
-    for (int y = 0; y < kAtlasSize; ++y)
-        for (int x = 0; x < kAtlasSize; ++x) {
-            auto* p = &data[(static_cast<std::size_t>(kAtlasSize - 1 - y) * kAtlasSize + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];
-        }
     atlas_->apply();
-    loaded_ = true;
 }
 
 const Font::Glyph* Font::glyph(char32_t cp) const {

@@ -104,7 +104,8 @@ bool GlRenderer::build(std::string* error) {
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
-    for (const char* name : {"Lit", "Sky", "Blit", "UI", "Water", "Cloud"}) {
+    // (Lit variants depend on the lights of the frame and are built when first drawn.)
+    for (const char* name : {"Sky", "Blit", "UI"}) {
         if (!program(name, 0, {})) {
             if (error) *error = std::string("shader '") + name + "' failed to build";
             return false;

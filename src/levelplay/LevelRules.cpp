@@ -91,7 +91,8 @@ CooldownStep stepCooldown(float fill, float step) {
 
 std::string healthText(float life) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g%%", static_cast<double>(life));
+    // Six significant digits: a float percentage such as 96.899994 reads as 96.9.
+    std::snprintf(buf, sizeof buf, "%.6g%%", static_cast<double>(life));
     return buf;
 }
 

@@ -166,7 +166,8 @@ TEST(HealthLabel, ShowsAPlainPercentage) {
     EXPECT_EQ(levelrules::healthText(87.5f), "87.5%");
     EXPECT_EQ(levelrules::healthText(100.0f), "100%");
     EXPECT_EQ(levelrules::healthText(0.0f), "0%");
-    EXPECT_EQ(levelrules::healthText(100.0f * 2.0f / 3.0f), "66.66666%");
+    EXPECT_EQ(levelrules::healthText(100.0f * 2.0f / 3.0f), "66.6667%");
+    EXPECT_EQ(levelrules::healthText(100.0f * 96.9f / 100.0f), "96.9%") << "no float noise";
 }
 
 TEST(KillAward, Lies100To199) {

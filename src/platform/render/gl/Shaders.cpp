@@ -162,14 +162,14 @@ void main() {
     float w2 = sin(p.y * 0.034 - t * 1.1 + sin(p.x * 0.017 - t * 0.5) * 1.5);
     float w3 = sin((p.x + p.y) * 0.09 + t * 2.3);
     float wave = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
-    vec3 n = normalize(vec3(0.09 * w1 + 0.04 * w3, 1.0, 0.09 * w2 + 0.04 * w3));
+    vec3 n = normalize(vec3(0.06 * w1 + 0.03 * w3, 1.0, 0.06 * w2 + 0.03 * w3));
     vec3 base = mix(_DeepColor.rgb, _Color.rgb, wave) * v_color.rgb;
     vec3 c = base * lightAt(n, v_world, 0.3);
     vec3 v = normalize(u_cameraPos - v_world);
 #if DIR_COUNT > 0
     float s8 = pow8(max(dot(n, normalize(u_dirDir[0] + v)), 0.0));
     float s64 = pow8(s8);
-    c += u_dirColor[0] * 0.6 * s64 * s8 * s8 * s8;
+    c += u_dirColor[0] * 0.35 * s64 * s8 * s8 * s8;
 #endif
     // Water looking along its surface turns to sky colour.
     float graze = 1.0 - max(v.y, 0.0);

@@ -192,6 +192,74 @@ TEST_F(Drawing, PostProcessingReplacesTheCamerasImage) {
     EXPECT_TRUE(near(pixel(1, 1), colors::white)) << "a disabled effect leaves the image alone";
 }
 
+namespace {
+// Blurs the image through the post-processing material: a downsampling pass, then the
+// composite with BLUR mixing the blurred copy in where the mask is white.
+class Blur : public PostProcessEffect {
+public:
+    Material material{"PostProcess"};
+    std::shared_ptr<Texture2D> half;
+    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        auto small = RenderTexture::getTemporary(source.width() / 8, source.height() / 8);
+        Graphics::blit(source, *small, &material, 0);
+        half = Graphics::readPixels(*small);
+        material.enableKeyword("BLUR");
+        material.setTexture("_BlurTex", small);
+        Graphics::blit(source, destination, &material, 1);
+        material.setTexture("_BlurTex", nullptr);
+        RenderTexture::releaseTemporary(small);
+    }
+};
+}  // namespace
+
+TEST_F(Drawing, BlurPassesSoftenAHardEdge) {
+    Blur* blur = nullptr;
+    engine->buildScope([&] {
+        Camera* c = addCamera(*engine, colors::black);
+        blur = c->gameObject().addComponent<Blur>();
+        RenderSettings::reset();
+        RenderSettings::ambientLight = colors::white;
+        GameObject* wall = engine->createObject("Wall");
+        wall->transform().setPosition({-50, 0, 20});
+        wall->addComponent<MeshRenderer>(makeCubeMesh(colors::white), std::make_shared<Material>("Unlit"));
+        wall->transform().setLocalScale({100, 100, 1});
+    });
+    draw();
+    ASSERT_TRUE(blur->half);
+    EXPECT_EQ(blur->half->width(), kWidth / 8);
+    EXPECT_GT(blur->half->getPixel(2, 10).r, 0.9f) << "the downsampled copy keeps the picture";
+    EXPECT_LT(blur->half->getPixel(37, 10).r, 0.1f);
+    // Left half white, right half black, with grey in between after the blur.
+    EXPECT_GT(pixel(20, 90).r, 0.9f);
+    EXPECT_LT(pixel(300, 90).r, 0.1f);
+    int greys = 0;
+    for (int x = 140; x < 180; ++x) {
+        const float v = pixel(x, 90).r;
+        greys += v > 0.15f && v < 0.85f;
+    }
+    EXPECT_GE(greys, 4) << "the edge is soft";
+}
+
+TEST_F(Drawing, HigherCanvasesDrawOverLowerOnesAndMasksClip) {
+    engine->buildScope([&] {
+        addCamera(*engine, colors::black);
+        GameObject* low = ui::canvas(*engine, "Low", 0, {320, 180});
+        GameObject* high = ui::canvas(*engine, "High", 3, {320, 180});
+        // Made first but sorted higher: it must still come out on top.
+        ui::panel(high, "Top", ui::at({0, 0}, {100, 60}, {60, 60}), colors::red)->type = ImageType::Simple;
+        ui::panel(low, "Bottom", ui::at({0, 0}, {80, 40}, {100, 100}), colors::blue)->type = ImageType::Simple;
+        // A masked box shows only the part inside its mask.
+        GameObject* mask = ui::element(low, "Mask", ui::at({0, 0}, {200, 40}, {60, 60}));
+        mask->addComponent<RectMask>();
+        ui::panel(mask, "Inside", ui::at({0, 0}, {30, 0}, {80, 60}), colors::green)->type = ImageType::Simple;
+    });
+    draw();
+    EXPECT_TRUE(near(pixel(130, 90), colors::red));
+    EXPECT_TRUE(near(pixel(90, 50), colors::blue));
+    EXPECT_TRUE(near(pixel(245, 70), colors::green));
+    EXPECT_TRUE(near(pixel(275, 70), colors::black)) << "clipped by the mask";
+}
+
 TEST_F(Drawing, CamerasDrawInDepthOrderIntoTheirViewports) {
     engine->buildScope([&] {
         Camera* back = addCamera(*engine, colors::red);

@@ -311,11 +311,14 @@ void main() {
     float l = dot(col.rgb, vec3(0.299, 0.587, 0.114));
     col.rgb = mix(vec3(l), col.rgb, _Saturation);
 #endif
-    float d = distance(v_uv, vec2(0.5)) * 1.41421;
+    // A material that never set the vignette (both values 0) has none.
     float a = _VignetteAmount, s = _VignetteSoftness;
-    float keep = abs(s - a) < 0.00001 ? step(d, a) : clamp((d - a) / (s - a), 0.0, 1.0);
-    keep = keep * keep * (3.0 - 2.0 * keep);
-    col.rgb = mix(_VignetteColor.rgb, col.rgb, keep);
+    if (a > 0.0 || s != 0.0) {
+        float d = distance(v_uv, vec2(0.5)) * 1.41421;
+        float keep = abs(s - a) < 0.00001 ? step(d, a) : clamp((d - a) / (s - a), 0.0, 1.0);
+        keep = keep * keep * (3.0 - 2.0 * keep);
+        col.rgb = mix(_VignetteColor.rgb, col.rgb, keep);
+    }
     fragColor = vec4(col.rgb, 1.0);
 }
 )";

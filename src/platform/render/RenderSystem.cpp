@@ -8,6 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kes {
 
@@ -62,6 +63,7 @@ void RenderSystem::render() {
         r.blit(*source, target, nullptr, 0);
         RenderTexture::releaseTemporary(source);
     }
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->drawCanvases();
     ++frames_;
 }
 

@@ -193,7 +193,7 @@ void UiSystem::beginFrame(double) {
     }
 }
 
-void UiSystem::render() {
+void UiSystem::drawCanvases() {
     if (!renderer_) return;
     painter_->clear();
     paintCanvases(*painter_);

@@ -1,6 +1,6 @@
 #pragma once
 // The interface system: turns the device's mouse and touches into pointer events each
-// frame (after device input) and draws the canvases when a GPU renderer is present.
+// frame (after device input). The render system has it draw the canvases over the frame.
 #include <map>
 #include <memory>
 
@@ -52,7 +52,9 @@ public:
     PointerDispatcher& dispatcher() { return dispatcher_; }
 
     void beginFrame(double realDt) override;
-    void render() override;
+    // Draws every canvas over the window (nothing without a renderer). The render system
+    // calls it after the cameras, whichever system was added first.
+    void drawCanvases();
     void setRenderer(GlRenderer* renderer) { renderer_ = renderer; }
 
 private:

@@ -14,7 +14,9 @@
 #include "platform/input/DeviceInput.h"
 #include "platform/render/GlFixture.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kes::test {
 namespace {
@@ -148,6 +150,41 @@ TEST(GameWindow, SigtermQuitsCleanly) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "it was killed instead of quitting";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace kes::test
+
+namespace kes::test {
+namespace {
+
+TEST(BackendOrder, InterfaceAddedBeforeTheWindowStillDrawsOverTheCameras) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine;
+    engine.addSystem(std::make_unique<DeviceInput>());
+    engine.addSystem(std::make_unique<UiSystem>());
+    WindowOptions o;
+    o.width = 160;
+    o.height = 90;
+    o.audio = false;
+    SdlBackend backend(engine, o);
+    std::string why;
+    if (!backend.open(&why)) GTEST_SKIP() << why;
+    engine.buildScope([&] {
+        auto* cam = engine.createObject("Camera")->addComponent<Camera>();
+        cam->clearFlags = CameraClear::SolidColor;
+        cam->backgroundColor = colors::blue;
+        GameObject* canvas = ui::canvas(engine, "Canvas", 0, {160, 90});
+        ui::image(canvas, "Red", ui::at({0, 0}, {0, 0}, {160, 90}), nullptr, colors::red);
+    });
+    backend.frame();
+    int w = 0, h = 0;
+    const auto px = backend.readPixels(&w, &h);
+    ASSERT_FALSE(px.empty());
+    const std::size_t mid = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_GT(px[mid], 200) << "red interface on top";
+    EXPECT_LT(px[mid + 2], 50);
+    engine.shutdown();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The game's command line, run as a player or a test harness would run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,22 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunGame.h"
+
+using kes::test::RunResult;
+using kes::test::runGame;
+
 namespace {
-
-struct RunResult {
-    int code;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult runGame(const std::string& args) {
-    const std::string command = std::string(KESTROVANE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 struct CliTest : ::testing::Test {
     std::filesystem::path dir;

@@ -2,31 +2,17 @@
 // level 1 with its tutorial, the autopilot destroying every enemy, Next, level 2.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-namespace {
+#include "support/RunGame.h"
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-RunResult runGame(const std::string& args) {
-    const std::string command = std::string(KESTROVANE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-}  // namespace
+using kes::test::RunResult;
+using kes::test::runGame;
 
 TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     const auto data = std::filesystem::temp_directory_path() /
@@ -36,7 +22,13 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
         std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/first-two-levels.txt";
     const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
                                 script + " --data-dir " + data.string());
-    EXPECT_EQ(r.code, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+    EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
+    // The level events reach the analytics file in the data folder.
+    std::ifstream events(data / "analytics.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    const auto complete = all.find("\"level_complete_1\"");
+    EXPECT_NE(complete, std::string::npos);
+    EXPECT_NE(all.find("\"level_2_start\"", complete), std::string::npos);
     std::filesystem::remove_all(data);
 }

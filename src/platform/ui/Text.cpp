@@ -52,9 +52,9 @@ void Text::paint(UiPainter& painter) const {
     };
     if (outline && outlineWidth > 0.0f) {
         const Color oc(glm::vec3(outlineColor), outlineColor.a * color.a * tint.a);
+        // Four diagonal copies read as an outline at interface sizes, at half the fill of eight.
         const float w = outlineWidth;
-        const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {w * 0.7f, w * 0.7f}, {-w * 0.7f, w * 0.7f},
-                                      {w * 0.7f, -w * 0.7f}, {-w * 0.7f, -w * 0.7f}};
+        const glm::vec2 offsets[4] = {{w, w}, {-w, w}, {w, -w}, {-w, -w}};
         for (auto o : offsets) draw(o, oc);
     }
     draw({0, 0}, color * tint);

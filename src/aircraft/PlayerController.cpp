@@ -69,7 +69,9 @@ void PlayerController::MobileController() {
     f->TurnControl(yaw);
 
     WeaponController* weapons = f->WeaponControl.get();
-    if (input.button("Fire1") && weapons) weapons->LaunchWeapon();
+    // The missile button greys out for its cool-down as soon as it is touched, which lets
+    // go of it within the frame: the touch still counts as a shot.
+    if ((input.button("Fire1") || input.buttonDown("Fire1")) && weapons) weapons->LaunchWeapon();
     if (input.button("Fire4")) {
         if (weapons) weapons->LaunchWeaponGun();
         if (ValueLerp::instance) ValueLerp::instance->startFocus();

@@ -99,10 +99,11 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     auto* knob = ui::image(obj(stick), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(), rgb(0xffffff, 0.7f));
     stick->gameObject().addComponent<TouchStick>()->handle = knob->rectTransform();
     auto* fire = ui::element(controls, "FireControls", at({1, 0}, {-170, 150}, {300, 240}));
-    auto* gun = ui::iconButton(fire, "Fire1", at({0.5f, 0.5f}, {50, -20}, {120, 120}), Icon::Crosshair, kBad);
-    auto* missile = ui::iconButton(fire, "Fire4", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow, kBlue);
-    gun->gameObject().addComponent<TouchButton>("Fire1");
-    gm.missilebutton = missile->gameObject().addComponent<TouchButton>("Fire4");
+    // "Fire4" is the gun and "Fire1" the missile rack, as the jet's controller reads them.
+    auto* gun = ui::iconButton(fire, "Fire4", at({0.5f, 0.5f}, {50, -20}, {120, 120}), Icon::Crosshair, kBad);
+    auto* missile = ui::iconButton(fire, "Fire1", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow, kBlue);
+    gun->gameObject().addComponent<TouchButton>("Fire4");
+    gm.missilebutton = missile->gameObject().addComponent<TouchButton>("Fire1");
     gm.fakebtnimgMissile = ui::icon(fire, "MissileCooling", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow,
                                     rgb(0x444444, 0.9f));
     gm.unfillerMissile = ui::fillImage(fire, "MissileFill", at({0.5f, 0.5f}, {-80, 60}, {96, 96}),

@@ -123,7 +123,7 @@ Prefab missilePrefab(float damage) {
 
 // The gun (launcher 0) and, for the player, a missile rack, on child objects.
 void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDamage, bool player) {
-    aircraft->addComponent<WeaponController>();
+    auto* weapons = aircraft->addComponent<WeaponController>();
     auto* gunObj = engine.createObject("Gun", &aircraft->transform());
     gunObj->transform().setLocalPosition({0.0f, -0.3f, 8.0f});
     auto* gun = gunObj->addComponent<WeaponLauncher>();
@@ -144,6 +144,8 @@ void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDam
     rack->Seeker = true;
     rack->TargetTag = {"Enemy", "Target"};
     rack->TargetLockedTexture = iconSprite(Icon::Crosshair);
+    // "Fire1" launches the selected weapon and "Fire4" always the gun: select the rack.
+    weapons->CurrentWeapon = 1;
 }
 
 // A free-flying body: the flight model sets its velocity, nothing pulls it down.

@@ -23,16 +23,16 @@ constexpr float kMissileRange = 800.0f;
 float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
 // The living enemy or ground target nearest to `from`.
-bool nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out) {
+GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out) {
     float best = std::numeric_limits<float>::max();
-    bool found = false;
-    auto consider = [&](const GameObject& o) {
+    GameObject* found = nullptr;
+    auto consider = [&](GameObject& o) {
         const glm::vec3 p = o.transform().position();
         const float d = glm::distance(p, from);
         if (d < best) {
             best = d;
             out = p;
-            found = true;
+            found = &o;
         }
     };
     for (DamageManager* d : engine.findObjectsOfType<DamageManager>())
@@ -112,7 +112,8 @@ void Autopilot::endOfFrame() {
     }
     const glm::vec3 position = jet->transform().position();
     glm::vec3 targetPosition(0.0f);
-    const bool haveTarget = nearestTarget(engine_, position, targetPosition);
+    GameObject* target = nearestTarget(engine_, position, targetPosition);
+    const bool haveTarget = target != nullptr;
     const AutopilotCommand c = steerToward(position, jet->transform().rotation(),
                                            haveTarget ? &targetPosition : nullptr,
                                            {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
@@ -121,10 +122,11 @@ void Autopilot::endOfFrame() {
     if (trace && engine_.time().frameCount % 60 == 0)
         std::fprintf(stderr,
                      "autopilot frame %lld jet (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
-                     "stick (%.2f %.2f) gun %d missile %d\n",
+                     "%s stick (%.2f %.2f) gun %d missile %d hp %.0f\n",
                      static_cast<long long>(engine_.time().frameCount), position.x, position.y,
                      position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
-                     targetPosition.z, c.stickX, c.stickY, c.gun, c.missile);
+                     targetPosition.z, target ? target->name().c_str() : "-", c.stickX, c.stickY, c.gun,
+                     c.missile, jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f);
     TouchInput& kit = TouchInput::of(engine_);
     kit.scriptAxis("Mouse X", c.stickX);
     kit.scriptAxis("Mouse Y", c.stickY);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/ScriptHooks.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MenuHandOver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/flightkit/WeaponController.h"
+#include "platform/flightkit/WeaponLauncher.h"
+#include "platform/input/TouchControls.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
@@ -78,6 +82,38 @@ TEST_F(ScenesTest, TheStandInMenuOffersOnlyOwnedJets) {
     EXPECT_EQ(menu->jet(), 0);
     menu->changeJet(-1);
     EXPECT_EQ(menu->jet(), 4);
+}
+
+TEST_F(ScenesTest, TheOnScreenGunAndMissileButtonsFireTheirOwnWeapons) {
+    store->setInt(keys::kLevel, 2);
+    store->setInt(keys::kLevelNo1Tut, 1);
+    engine.scenes().loadScene("DevadiGamePlay");
+    backend.run(300);
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    GameObject* jet = LevelManager::Instance->flownJet();
+    ASSERT_NE(jet, nullptr);
+    auto* weapons = jet->getComponent<WeaponController>();
+    ASSERT_NE(weapons, nullptr);
+    WeaponLauncher* gun = weapons->launcher(0);
+    WeaponLauncher* rack = weapons->launcher(1);
+    ASSERT_TRUE(gun && rack);
+    const struct {
+        const char* button;
+        bool gunFires, rackFires;
+    } cases[] = {{"FireControls/Fire4", true, false}, {"FireControls/Fire1", false, true}};
+    for (const auto& c : cases) {
+        auto* obj = findObjectByPath(engine, c.button);
+        ASSERT_NE(obj, nullptr) << c.button;
+        auto* button = obj->getComponent<TouchButton>();
+        ASSERT_NE(button, nullptr) << c.button;
+        const int gunBefore = gun->shotsFired(), rackBefore = rack->shotsFired();
+        button->press();
+        backend.run(30);
+        button->release();
+        backend.step();
+        EXPECT_EQ(gun->shotsFired() > gunBefore, c.gunFires) << c.button;
+        EXPECT_EQ(rack->shotsFired() > rackBefore, c.rackFires) << c.button;
+    }
 }
 
 }  // namespace

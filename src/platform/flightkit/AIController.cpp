@@ -45,7 +45,7 @@ glm::vec3 velocityOf(const GameObject& o) {
 glm::vec3 AIController::desiredDirection() {
     const glm::vec3 me = transform().position();
     glm::vec3 goal;
-    if (GameObject* t = target_.get()) {
+    if (GameObject* t = target()) {
         const glm::vec3 at = t->transform().position();
         const float dist = glm::length(at - me);
         if (breakTime_ <= 0.0f && dist < BreakDistance) breakTime_ = 2.5f;
@@ -95,10 +95,32 @@ void AIController::turnToward(glm::vec3 dir, float dt) {
     transform().setRotation(lookRotation(next, up));
 }
 
+GameObject* AIController::target() const {
+    GameObject* t = target_.get();
+    return t && t->activeInHierarchy() ? t : nullptr;
+}
+
+void AIController::levelOut(float dt) {
+    // Straight on, but never into the ground: a dive left over from the fight ends level.
+    const glm::vec3 f = transform().forward();
+    const bool low = transform().position().y < MinAltitude;
+    if (f.y > -0.02f && !low) return;
+    // Straight down: pull out toward where its top faces.
+    glm::vec3 dir(f.x, 0.0f, f.z);
+    if (glm::length(dir) < 1e-3f) dir = glm::vec3(transform().up().x, 0.0f, transform().up().z);
+    dir = glm::length(dir) > 1e-3f ? glm::normalize(dir) : glm::vec3(0, 0, 1);
+    if (low) dir = glm::normalize(dir + glm::vec3(0.0f, 0.5f, 0.0f));
+    turnToward(dir, dt);
+}
+
 void AIController::fixedUpdate() {
-    if (LevelHooks::current().isComp()) return;
     const float dt = Time::deltaTime();
-    if (!target_ && --searchIn_ <= 0) {
+    if (LevelHooks::current().isComp()) {
+        levelOut(dt);
+        return;
+    }
+    // The jet being flown: a hidden one (the tutorial swaps jets) is given up for it.
+    if (!target() && --searchIn_ <= 0) {
         target_ = engine().findWithTag(TargetTag);
         searchIn_ = 25;
     }
@@ -108,7 +130,7 @@ void AIController::fixedUpdate() {
 
 void AIController::update() {
     if (LevelHooks::current().isComp()) return;
-    GameObject* t = target_.get();
+    GameObject* t = target();
     if (!t) return;
     const glm::vec3 to = t->transform().position() - transform().position();
     const float dist = glm::length(to);

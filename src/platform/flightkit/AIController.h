@@ -3,7 +3,8 @@
 // point ahead of it, fires the selected weapon while the jet is in its sights and in range,
 // breaks away when it closes in too far, and circles where it started while there is no
 // jet to hunt. It keeps above MinAltitude. Once the level is over it stops hunting and
-// firing and flies straight on. The aircraft's FlightSystem carries it forward.
+// firing and flies straight on, pulling out of a dive and keeping above its floor. The
+// aircraft's FlightSystem carries it forward.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -26,7 +27,8 @@ public:
     // Speed of its rounds, for aiming ahead of the target.
     float LeadSpeed = 500.0f;
 
-    GameObject* target() const { return target_.get(); }
+    // The jet it hunts; null while there is none in view (destroyed or hidden).
+    GameObject* target() const;
     bool breakingAway() const { return breakTime_ > 0.0f; }
 
     void start() override;
@@ -36,6 +38,7 @@ public:
 private:
     glm::vec3 desiredDirection();
     void turnToward(glm::vec3 direction, float dt);
+    void levelOut(float dt);
 
     Ref<GameObject> target_;
     glm::vec3 home_{0.0f};

@@ -61,6 +61,34 @@ TEST_F(EnemyAircraftTest, ItKeepsAboveItsFloor) {
     EXPECT_GT(enemy->transform().position().y, 120.0f);
 }
 
+TEST_F(EnemyAircraftTest, OnceTheLevelIsOverADivingOneLevelsOutAboveItsFloor) {
+    backend.run(5);
+    level.comp = true;
+    for (float pitch : {30.0f, 89.9f}) {  // diving, and straight down
+        enemy->transform().setPositionAndRotation({300, 150, 300}, quatFromEuler({pitch, 0, 0}));
+        float lowest = 1e9f;
+        for (int i = 0; i < 600; ++i) {
+            backend.step();
+            lowest = std::min(lowest, enemy->transform().position().y);
+        }
+        EXPECT_GT(lowest, 0.0f) << pitch;
+        EXPECT_GT(enemy->transform().position().y, ai->MinAltitude) << pitch;
+        EXPECT_GT(enemy->transform().forward().y, -0.05f) << pitch << ": flying on level";
+    }
+    EXPECT_EQ(shots(), 0);
+}
+
+TEST_F(EnemyAircraftTest, ItGivesUpAHiddenJetForTheOneBeingFlown) {
+    backend.run(20);
+    ASSERT_EQ(ai->target(), player);
+    GameObject* other = makeJet("other", {-300, 200, -300});
+    other->getComponent<FlightSystem>()->Speed = 0.0f;
+    player->setActive(false);
+    EXPECT_EQ(ai->target(), nullptr) << "a hidden jet is not hunted";
+    backend.run(60);
+    EXPECT_EQ(ai->target(), other);
+}
+
 TEST(LeadPoint, AimsWhereAMovingTargetWillBe) {
     struct Case {
         glm::vec3 target, velocity;

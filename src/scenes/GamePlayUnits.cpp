@@ -230,7 +230,8 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
             arm(engine, obj, 1.0f + 0.1f * static_cast<float>(level), 0.0f, false);
-            obj->addComponent<AIController>();
+            // Slower to turn than the player's jets, a little quicker level by level.
+            obj->addComponent<AIController>()->TurnSpeed = 28.0f + 0.5f * static_cast<float>(level);
             break;
         }
         case UnitKind::Tank:

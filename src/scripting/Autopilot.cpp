@@ -8,8 +8,12 @@
 
 #include "platform/flightkit/DamageManager.h"
 #include "platform/flightkit/FlightSystem.h"
+#include "platform/flightkit/AIController.h"
 #include "platform/flightkit/Target.h"
+#include "platform/flightkit/WeaponController.h"
+#include "platform/flightkit/WeaponLauncher.h"
 #include "platform/input/TouchInput.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kes {
 
@@ -19,14 +23,23 @@ constexpr float kSafeAltitude = 60.0f;  // above the ground, before it pulls up
 constexpr float kDiveAltitude = 220.0f;  // climbs to here before diving again
 constexpr float kGunRange = 900.0f;
 constexpr float kMissileRange = 800.0f;
+constexpr float kMissileMinRange = 250.0f;  // a missile turns too wide to hit a closer fighter
+constexpr float kRoundSpeed = 500.0f;
+constexpr float kExtendBelow = 220.0f;   // a fighter this close and off the nose ...
+constexpr float kExtendOffNose = 0.6f;   // ... (radians) is run from ...
+constexpr float kExtendUntil = 420.0f;   // ... until it is this far
+constexpr int kExtendFrames = 360;       // or for this long at most
+constexpr float kCruiseAltitude = 220.0f;
 
 float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
 // The living enemy or ground target nearest to `from`.
-GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out) {
+GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out, int& left) {
     float best = std::numeric_limits<float>::max();
     GameObject* found = nullptr;
+    left = 0;
     auto consider = [&](GameObject& o) {
+        ++left;
         const glm::vec3 p = o.transform().position();
         const float d = glm::distance(p, from);
         if (d < best) {
@@ -41,6 +54,12 @@ GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out)
         if (!t->IsPlayer && !t->isDestroyed() && !t->gameObject().destroyed())
             consider(t->gameObject());
     return found;
+}
+
+int ammo(const GameObject& jet, int launcher) {
+    const auto* weapons = jet.getComponent<WeaponController>();
+    const WeaponLauncher* l = weapons ? weapons->launcher(launcher) : nullptr;
+    return l ? l->ammoLeft() : 0;
 }
 
 }  // namespace
@@ -111,22 +130,55 @@ void Autopilot::endOfFrame() {
         return;
     }
     const glm::vec3 position = jet->transform().position();
+    const glm::quat rotation = jet->transform().rotation();
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
     glm::vec3 targetPosition(0.0f);
-    GameObject* target = nearestTarget(engine_, position, targetPosition);
+    int left = 0;
+    GameObject* target = nearestTarget(engine_, position, targetPosition, left);
     const bool haveTarget = target != nullptr;
-    const AutopilotCommand c = steerToward(position, jet->transform().rotation(),
-                                           haveTarget ? &targetPosition : nullptr,
-                                           {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
+
+    // Aim where the rounds will meet a moving target.
+    glm::vec3 aim = targetPosition;
+    const FlightSystem* enemyFlight = target ? target->getComponent<FlightSystem>() : nullptr;
+    if (target) {
+        const auto* body = target->getComponent<Rigidbody>();
+        const glm::vec3 velocity = enemyFlight ? enemyFlight->velocity() : body ? body->velocity() : glm::vec3(0.0f);
+        aim = leadPoint(position, targetPosition, velocity, kRoundSpeed);
+    }
+    const float distance = glm::distance(position, targetPosition);
+    const float offNose =
+        distance > 1e-3f ? std::acos(std::clamp(glm::dot(forward, (targetPosition - position) / distance), -1.0f, 1.0f))
+                         : 0.0f;
+
+    // An enemy fighter turns with the jet: circling close behind each other nobody gets a
+    // shot. Run out from it first, then turn and meet it head-on.
+    if (!enemyFlight) extending_ = false;
+    else if (!extending_ && distance < kExtendBelow && offNose > kExtendOffNose) extending_ = true, extendFrames_ = 0;
+    else if (extending_ && (distance > kExtendUntil || ++extendFrames_ > kExtendFrames)) extending_ = false;
+    if (extending_) {
+        glm::vec3 away = position - targetPosition;
+        away.y = 0.0f;
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(forward.x, 0.0f, forward.z);
+        aim = position + away * 400.0f;
+        aim.y = groundHeight + kCruiseAltitude;
+    }
+    AutopilotCommand c = steerToward(position, rotation, haveTarget ? &aim : nullptr,
+                                     {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
+    if (extending_) c.gun = c.missile = false;
+    // A missile only once the seeker has locked on, and not so close that it cannot turn.
+    const auto* weapons = jet->getComponent<WeaponController>();
+    const WeaponLauncher* rack = weapons ? weapons->launcher(1) : nullptr;
+    if (!rack || rack->lockedTarget() != target || (enemyFlight && distance < kMissileMinRange)) c.missile = false;
     // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
     static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
     if (trace && engine_.time().frameCount % 60 == 0)
         std::fprintf(stderr,
                      "autopilot frame %lld jet (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
-                     "%s stick (%.2f %.2f) gun %d missile %d hp %.0f\n",
+                     "%s stick (%.2f %.2f) gun %d missile %d hp %.0f left %d ammo %d/%d\n",
                      static_cast<long long>(engine_.time().frameCount), position.x, position.y,
                      position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
                      targetPosition.z, target ? target->name().c_str() : "-", c.stickX, c.stickY, c.gun,
-                     c.missile, jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f);
+                     c.missile, jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f, left, ammo(*jet, 0), ammo(*jet, 1));
     TouchInput& kit = TouchInput::of(engine_);
     kit.scriptAxis("Mouse X", c.stickX);
     kit.scriptAxis("Mouse Y", c.stickY);

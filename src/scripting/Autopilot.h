@@ -42,6 +42,8 @@ private:
     Engine& engine_;
     bool on_ = false;
     bool climbing_ = false;
+    bool extending_ = false;  // running out from a fighter before turning to meet it
+    int extendFrames_ = 0;
 };
 
 }  // namespace kes

@@ -214,7 +214,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
             // Gunships hit harder level by level.
-            arm(engine, obj, 0.5f + 0.06f * static_cast<float>(level), 0.0f, false);
+            arm(engine, obj, 0.5f + 0.03f * static_cast<float>(level), 0.0f, false);
             auto* gunner = obj->addComponent<TurretGunner>();
             gunner->gun = obj->getComponentInChildren<WeaponLauncher>(true);
             gunner->gun->FireRate = 1.0f;
@@ -229,7 +229,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->Speed = flight->MoveSpeed = 45.0f;
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
-            arm(engine, obj, 1.0f + 0.1f * static_cast<float>(level), 0.0f, false);
+            arm(engine, obj, 1.0f + 0.05f * static_cast<float>(level), 0.0f, false);
             // Slower to turn than the player's jets, a little quicker level by level.
             obj->addComponent<AIController>()->TurnSpeed = 28.0f + 0.5f * static_cast<float>(level);
             break;

@@ -30,6 +30,8 @@ constexpr float kExtendOffNose = 0.6f;   // ... (radians) is run from ...
 constexpr float kExtendUntil = 420.0f;   // ... until it is this far
 constexpr int kExtendFrames = 360;       // or for this long at most
 constexpr float kCruiseAltitude = 220.0f;
+constexpr float kPassedBelow = 150.0f;   // a ground target this close and off the nose too
+constexpr float kKeepTarget = 0.4f;      // keeps its target unless another is this much nearer
 
 float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
@@ -54,6 +56,14 @@ GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out,
         if (!t->IsPlayer && !t->isDestroyed() && !t->gameObject().destroyed())
             consider(t->gameObject());
     return found;
+}
+
+// Still worth shooting at: shown, and neither destroyed nor a wreck.
+bool alive(GameObject* o) {
+    if (!o || o->destroyed() || !o->activeInHierarchy()) return false;
+    if (const auto* d = o->getComponent<DamageManager>()) return !d->isPlayer() && !d->isDead();
+    if (const auto* t = o->getComponent<Target>()) return !t->IsPlayer && !t->isDestroyed();
+    return false;
 }
 
 int ammo(const GameObject& jet, int launcher) {
@@ -135,6 +145,15 @@ void Autopilot::endOfFrame() {
     glm::vec3 targetPosition(0.0f);
     int left = 0;
     GameObject* target = nearestTarget(engine_, position, targetPosition, left);
+    // Finish one target before turning to the next, unless another is much nearer.
+    if (GameObject* kept = current_.get(); alive(kept) && kept != target) {
+        const glm::vec3 keptAt = kept->transform().position();
+        if (!target || glm::distance(position, keptAt) * kKeepTarget < glm::distance(position, targetPosition)) {
+            target = kept;
+            targetPosition = keptAt;
+        }
+    }
+    current_ = target;
     const bool haveTarget = target != nullptr;
 
     // Aim where the rounds will meet a moving target.
@@ -152,8 +171,11 @@ void Autopilot::endOfFrame() {
 
     // An enemy fighter turns with the jet: circling close behind each other nobody gets a
     // shot. Run out from it first, then turn and meet it head-on.
-    if (!enemyFlight) extending_ = false;
-    else if (!extending_ && distance < kExtendBelow && offNose > kExtendOffNose) extending_ = true, extendFrames_ = 0;
+    // Past a ground target, the same: a tight loop round it never lines the gun up.
+    const bool ground = target && target->getComponent<Target>();
+    const float extendBelow = enemyFlight ? kExtendBelow : kPassedBelow;
+    if (!enemyFlight && !ground) extending_ = false;
+    else if (!extending_ && distance < extendBelow && offNose > kExtendOffNose) extending_ = true, extendFrames_ = 0;
     else if (extending_ && (distance > kExtendUntil || ++extendFrames_ > kExtendFrames)) extending_ = false;
     if (extending_) {
         glm::vec3 away = position - targetPosition;

@@ -21,7 +21,8 @@ namespace {
 
 constexpr float kSafeAltitude = 60.0f;  // above the ground, before it pulls up
 constexpr float kDiveAltitude = 220.0f;  // climbs to here before diving again
-constexpr float kGunRange = 900.0f;
+constexpr float kGunRange = 600.0f;
+constexpr float kGunMiss = 5.0f;  // metres off the aim line it still fires at
 constexpr float kMissileRange = 800.0f;
 constexpr float kMissileMinRange = 250.0f;  // a missile turns too wide to hit a closer fighter
 constexpr float kRoundSpeed = 500.0f;
@@ -112,7 +113,7 @@ AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotatio
 
     if (target && !low) {
         const float miss = distance * std::sin(offNose);
-        c.gun = distance < kGunRange && local.z > 0.0f && miss < 10.0f;
+        c.gun = distance < kGunRange && local.z > 0.0f && miss < kGunMiss;
         c.missile = distance < kMissileRange && offNose < 0.4f;
     }
     return c;
@@ -190,7 +191,7 @@ void Autopilot::endOfFrame() {
     // A missile only once the seeker has locked on, and not so close that it cannot turn.
     const auto* weapons = jet->getComponent<WeaponController>();
     const WeaponLauncher* rack = weapons ? weapons->launcher(1) : nullptr;
-    if (!rack || rack->lockedTarget() != target || (enemyFlight && distance < kMissileMinRange)) c.missile = false;
+    if (!rack || !rack->lockedTarget() || (enemyFlight && distance < kMissileMinRange)) c.missile = false;
     // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
     static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
     if (trace && engine_.time().frameCount % 60 == 0)

@@ -214,10 +214,10 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
             // Gunships hit harder level by level.
-            arm(engine, obj, 0.5f + 0.03f * static_cast<float>(level), 0.0f, false);
+            arm(engine, obj, 0.4f + 0.015f * static_cast<float>(level), 0.0f, false);
             auto* gunner = obj->addComponent<TurretGunner>();
             gunner->gun = obj->getComponentInChildren<WeaponLauncher>(true);
-            gunner->gun->FireRate = 1.0f;
+            gunner->gun->FireRate = 1.2f;
             gunner->range = 350.0f;
             break;
         }
@@ -229,7 +229,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->Speed = flight->MoveSpeed = 45.0f;
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
-            arm(engine, obj, 1.0f + 0.05f * static_cast<float>(level), 0.0f, false);
+            arm(engine, obj, 1.0f + 0.03f * static_cast<float>(level), 0.0f, false);
             // Slower to turn than the player's jets, a little quicker level by level.
             obj->addComponent<AIController>()->TurnSpeed = 28.0f + 0.5f * static_cast<float>(level);
             break;

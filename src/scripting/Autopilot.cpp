@@ -24,12 +24,13 @@ constexpr float kDiveAltitude = 220.0f;  // climbs to here before diving again
 constexpr float kGunRange = 600.0f;
 constexpr float kGunMiss = 5.0f;  // metres off the aim line it still fires at
 constexpr float kMissileRange = 800.0f;
-constexpr float kMissileMinRange = 250.0f;  // a missile turns too wide to hit a closer fighter
+constexpr float kMissileMinRange = 120.0f;  // a missile turns too wide to hit a closer fighter
 constexpr float kRoundSpeed = 500.0f;
 constexpr float kExtendBelow = 220.0f;   // a fighter this close and off the nose ...
 constexpr float kExtendOffNose = 0.6f;   // ... (radians) is run from ...
 constexpr float kExtendUntil = 420.0f;   // ... until it is this far
 constexpr int kExtendFrames = 360;       // or for this long at most
+constexpr int kTurnInFrames = 300;
 constexpr float kCruiseAltitude = 220.0f;
 constexpr float kPassedBelow = 150.0f;   // a ground target this close and off the nose too
 constexpr float kKeepTarget = 0.4f;      // keeps its target unless another is this much nearer
@@ -175,9 +176,19 @@ void Autopilot::endOfFrame() {
     // Past a ground target, the same: a tight loop round it never lines the gun up.
     const bool ground = target && target->getComponent<Target>();
     const float extendBelow = enemyFlight ? kExtendBelow : kPassedBelow;
-    if (!enemyFlight && !ground) extending_ = false;
-    else if (!extending_ && distance < extendBelow && offNose > kExtendOffNose) extending_ = true, extendFrames_ = 0;
-    else if (extending_ && (distance > kExtendUntil || ++extendFrames_ > kExtendFrames)) extending_ = false;
+    // Once it has run out it turns in and keeps at it a while, even if the other closes.
+    if (turnInFrames_ > 0) --turnInFrames_;
+    if (!enemyFlight && !ground) {
+        extending_ = false;
+    } else if (!extending_) {
+        if (turnInFrames_ == 0 && distance < extendBelow && offNose > kExtendOffNose) {
+            extending_ = true;
+            extendFrames_ = 0;
+        }
+    } else if (distance > kExtendUntil || ++extendFrames_ > kExtendFrames) {
+        extending_ = false;
+        turnInFrames_ = kTurnInFrames;
+    }
     if (extending_) {
         glm::vec3 away = position - targetPosition;
         away.y = 0.0f;
@@ -188,10 +199,11 @@ void Autopilot::endOfFrame() {
     AutopilotCommand c = steerToward(position, rotation, haveTarget ? &aim : nullptr,
                                      {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
     if (extending_) c.gun = c.missile = false;
-    // A missile only once the seeker has locked on, and not so close that it cannot turn.
+    // Missiles are kept for fighters, which the gun hardly catches: once the seeker has
+    // locked on to the one it is after, and not so close that the missile cannot turn.
     const auto* weapons = jet->getComponent<WeaponController>();
     const WeaponLauncher* rack = weapons ? weapons->launcher(1) : nullptr;
-    if (!rack || !rack->lockedTarget() || (enemyFlight && distance < kMissileMinRange)) c.missile = false;
+    if (!enemyFlight || !rack || rack->lockedTarget() != target || distance < kMissileMinRange) c.missile = false;
     // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
     static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
     if (trace && engine_.time().frameCount % 60 == 0)

@@ -44,6 +44,7 @@ private:
     bool climbing_ = false;
     bool extending_ = false;  // running out from a fighter before turning to meet it
     int extendFrames_ = 0;
+    int turnInFrames_ = 0;
     Ref<GameObject> current_;  // the target it is after
 };
 

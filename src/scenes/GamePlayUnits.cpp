@@ -230,8 +230,11 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
             arm(engine, obj, 1.0f + 0.03f * static_cast<float>(level), 0.0f, false);
-            // Slower to turn than the player's jets, a little quicker level by level.
-            obj->addComponent<AIController>()->TurnSpeed = 28.0f + 0.5f * static_cast<float>(level);
+            // Slower to turn than the player's jets, a little quicker level by level, and no
+            // steeper in a climb or dive than a player's jet can follow.
+            auto* ai = obj->addComponent<AIController>();
+            ai->TurnSpeed = 28.0f + 0.5f * static_cast<float>(level);
+            ai->MaxPitch = 25.0f;
             break;
         }
         case UnitKind::Tank:

@@ -70,7 +70,18 @@ glm::vec3 AIController::desiredDirection() {
     glm::vec3 dir = goal - me;
     if (me.y < MinAltitude) dir.y = std::max(dir.y, glm::length(dir) * 0.5f);
     const float len = glm::length(dir);
-    return len > 1e-4f ? dir / len : transform().forward();
+    if (len <= 1e-4f) return transform().forward();
+    dir /= len;
+    // Climbs and dives no steeper than MaxPitch.
+    const float limit = std::sin(glm::radians(std::clamp(MaxPitch, 0.0f, 90.0f)));
+    if (std::fabs(dir.y) > limit) {
+        glm::vec3 flat(dir.x, 0.0f, dir.z);
+        if (glm::length(flat) < 1e-4f) flat = glm::vec3(transform().forward().x, 0.0f, transform().forward().z);
+        flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0, 0, 1);
+        const float y = dir.y > 0.0f ? limit : -limit;
+        dir = flat * std::sqrt(1.0f - y * y) + glm::vec3(0.0f, y, 0.0f);
+    }
+    return dir;
 }
 
 void AIController::turnToward(glm::vec3 dir, float dt) {

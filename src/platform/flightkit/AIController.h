@@ -23,6 +23,7 @@ public:
     float BreakDistance = 60.0f;
     float PatrolRadius = 300.0f;
     float MinAltitude = 40.0f;
+    float MaxPitch = 90.0f;   // steepest climb or dive it steers for, degrees
     float BankAngle = 50.0f;  // bank shown at the hardest turn
     // Speed of its rounds, for aiming ahead of the target.
     float LeadSpeed = 500.0f;

@@ -25,6 +25,7 @@ constexpr float kGunRange = 600.0f;
 constexpr float kGunMiss = 5.0f;  // metres off the aim line it still fires at
 constexpr float kMissileRange = 800.0f;
 constexpr float kMissileMinRange = 120.0f;  // a missile turns too wide to hit a closer fighter
+constexpr int kMissilesForFighters = 5;
 constexpr float kRoundSpeed = 500.0f;
 constexpr float kExtendBelow = 220.0f;   // a fighter this close and off the nose ...
 constexpr float kExtendOffNose = 0.6f;   // ... (radians) is run from ...
@@ -199,18 +200,20 @@ void Autopilot::endOfFrame() {
     AutopilotCommand c = steerToward(position, rotation, haveTarget ? &aim : nullptr,
                                      {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
     if (extending_) c.gun = c.missile = false;
-    // Missiles are kept for fighters, which the gun hardly catches: once the seeker has
-    // locked on to the one it is after, and not so close that the missile cannot turn.
+    // Missiles once the seeker has locked on, most of them kept for fighters, which the gun
+    // hardly catches: at the one it is after, and not so close that the missile cannot turn.
     const auto* weapons = jet->getComponent<WeaponController>();
     const WeaponLauncher* rack = weapons ? weapons->launcher(1) : nullptr;
-    if (!enemyFlight || !rack || rack->lockedTarget() != target || distance < kMissileMinRange) c.missile = false;
+    const bool atFighter = enemyFlight && rack && rack->lockedTarget() == target && distance >= kMissileMinRange;
+    const bool spare = !enemyFlight && rack && rack->lockedTarget() && rack->ammoLeft() > kMissilesForFighters;
+    if (!atFighter && !spare) c.missile = false;
     // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
     static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
     if (trace && engine_.time().frameCount % 60 == 0)
         std::fprintf(stderr,
-                     "autopilot frame %lld jet (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
+                     "autopilot frame %lld %s (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
                      "%s stick (%.2f %.2f) gun %d missile %d hp %.0f left %d ammo %d/%d\n",
-                     static_cast<long long>(engine_.time().frameCount), position.x, position.y,
+                     static_cast<long long>(engine_.time().frameCount), jet->name().c_str(), position.x, position.y,
                      position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
                      targetPosition.z, target ? target->name().c_str() : "-", c.stickX, c.stickY, c.gun,
                      c.missile, jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f, left, ammo(*jet, 0), ammo(*jet, 1));

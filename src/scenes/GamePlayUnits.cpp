@@ -130,7 +130,7 @@ void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDam
     gun->Missile = roundPrefab(gunDamage);
     gun->FireRate = player ? 0.08f : 0.5f;
     gun->Spread = player ? 0.5f : 4.0f;
-    gun->Ammo = player ? 400 : 100000;
+    gun->Ammo = player ? 600 : 100000;  // enough for the fullest levels
     if (player) gun->AmmoKey = "Bullets";
     gun->TargetTag = player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
     if (!player) return;

@@ -32,3 +32,19 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     EXPECT_NE(all.find("\"level_2_start\"", complete), std::string::npos);
     std::filesystem::remove_all(data);
 }
+
+// Every level, 1 to 24, on one new store: each level can be won, reward jets and all.
+TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two dozen levels take minutes under the sanitizers; the plain build flies them";
+#endif
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("kestrovane-all-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::string script = std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/all-levels.txt";
+    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
+                                script + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
+    EXPECT_NE(r.output.find("script passed"), std::string::npos);
+    std::filesystem::remove_all(data);
+}

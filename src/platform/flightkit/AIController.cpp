@@ -42,6 +42,17 @@ glm::vec3 velocityOf(const GameObject& o) {
 }
 }  // namespace
 
+glm::vec3 AIController::limitPitch(glm::vec3 dir) const {
+    // Climbs and dives no steeper than MaxPitch.
+    const float limit = std::sin(glm::radians(std::clamp(MaxPitch, 0.0f, 90.0f)));
+    if (std::fabs(dir.y) <= limit) return dir;
+    glm::vec3 flat(dir.x, 0.0f, dir.z);
+    if (glm::length(flat) < 1e-4f) flat = glm::vec3(transform().forward().x, 0.0f, transform().forward().z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0, 0, 1);
+    const float y = dir.y > 0.0f ? limit : -limit;
+    return flat * std::sqrt(1.0f - y * y) + glm::vec3(0.0f, y, 0.0f);
+}
+
 glm::vec3 AIController::desiredDirection() {
     const glm::vec3 me = transform().position();
     glm::vec3 goal;
@@ -71,17 +82,7 @@ glm::vec3 AIController::desiredDirection() {
     if (me.y < MinAltitude) dir.y = std::max(dir.y, glm::length(dir) * 0.5f);
     const float len = glm::length(dir);
     if (len <= 1e-4f) return transform().forward();
-    dir /= len;
-    // Climbs and dives no steeper than MaxPitch.
-    const float limit = std::sin(glm::radians(std::clamp(MaxPitch, 0.0f, 90.0f)));
-    if (std::fabs(dir.y) > limit) {
-        glm::vec3 flat(dir.x, 0.0f, dir.z);
-        if (glm::length(flat) < 1e-4f) flat = glm::vec3(transform().forward().x, 0.0f, transform().forward().z);
-        flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0, 0, 1);
-        const float y = dir.y > 0.0f ? limit : -limit;
-        dir = flat * std::sqrt(1.0f - y * y) + glm::vec3(0.0f, y, 0.0f);
-    }
-    return dir;
+    return limitPitch(dir / len);
 }
 
 void AIController::turnToward(glm::vec3 dir, float dt) {
@@ -93,7 +94,7 @@ void AIController::turnToward(glm::vec3 dir, float dt) {
     if (angle > step) {
         glm::vec3 axis = glm::cross(f, dir);
         if (glm::length(axis) < 1e-5f) axis = glm::vec3(0, 1, 0);
-        next = glm::angleAxis(glm::radians(step), glm::normalize(axis)) * f;
+        next = limitPitch(glm::angleAxis(glm::radians(step), glm::normalize(axis)) * f);
     }
     // Bank into the turn: right turns lean right.
     const float side = glm::dot(glm::cross(f, dir), glm::vec3(0, 1, 0));

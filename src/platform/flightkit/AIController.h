@@ -40,6 +40,7 @@ private:
     glm::vec3 desiredDirection();
     void turnToward(glm::vec3 direction, float dt);
     void levelOut(float dt);
+    glm::vec3 limitPitch(glm::vec3 direction) const;
 
     Ref<GameObject> target_;
     glm::vec3 home_{0.0f};

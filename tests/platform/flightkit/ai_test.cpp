@@ -89,6 +89,21 @@ TEST_F(EnemyAircraftTest, ItGivesUpAHiddenJetForTheOneBeingFlown) {
     EXPECT_EQ(ai->target(), other);
 }
 
+TEST_F(EnemyAircraftTest, ItClimbsAndDivesNoSteeperThanItsLimit) {
+    ai->MaxPitch = 25.0f;
+    const float limit = std::sin(glm::radians(25.0f)) + 0.01f;
+    for (float above : {2000.0f, -150.0f}) {  // the jet high above, then below
+        player->transform().setPosition(enemy->transform().position() + glm::vec3(0, above, 100));
+        float steepest = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            backend.step();
+            steepest = std::max(steepest, std::fabs(enemy->transform().forward().y));
+        }
+        EXPECT_LT(steepest, limit) << above;
+        EXPECT_GT(steepest, limit - 0.05f) << above << ": it does climb or dive at the limit";
+    }
+}
+
 TEST(LeadPoint, AimsWhereAMovingTargetWillBe) {
     struct Case {
         glm::vec3 target, velocity;

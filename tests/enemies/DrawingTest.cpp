@@ -9,6 +9,7 @@
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/render/GlFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
@@ -18,23 +19,18 @@ using namespace kes;
 
 namespace {
 
-class EnemyDrawing : public ::testing::Test {
+class EnemyDrawing : public test::GlFixture {
 protected:
     static constexpr int kWidth = 640, kHeight = 360;
 
+    EnemyDrawing() {
+        windowWidth = kWidth;
+        windowHeight = kHeight;
+    }
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         store = KeyValueStore::inMemory();
-        engine = std::make_unique<Engine>();
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.audio = false;
-        o.fixedFrameTime = 1.0 / 60.0;
-        backend = std::make_unique<SdlBackend>(*engine, o);
-        std::string why;
-        if (!backend->open(&why)) GTEST_SKIP() << "no GL context: " << why;
+        GlFixture::SetUp();
+        if (IsSkipped()) return;
         engine->buildScope([&] {
             GameObject* eye = engine->createObject("Main Camera");
             eye->setTag("MainCamera");
@@ -44,30 +40,12 @@ protected:
             buildMarkerHud(*engine, ui::canvas(*engine, "HUD", 1));
         });
     }
-    void TearDown() override {
-        if (engine) engine->shutdown();
-        backend.reset();
-        engine.reset();
-    }
     void target(glm::vec3 at) {
         engine->buildScope([&] {
             GameObject* o = engine->createObject("Enemy");
             o->transform().setPosition(at);
             o->addComponent<Target2>();
         });
-    }
-    void draw(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            backend->frame();
-            if (i + 1 < frames) backend->present();
-        }
-        pixels = backend->readPixels(&width, &height);
-        backend->present();
-    }
-    // Pixel at x from the left, y from the bottom.
-    Color pixel(int x, int y) const {
-        const auto* p = &pixels[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-        return Color(p[0], p[1], p[2], p[3]) / 255.0f;
     }
     int count(int x0, int y0, int x1, int y1, bool (*test)(Color)) const {
         int n = 0;
@@ -80,10 +58,6 @@ protected:
     static bool fiery(Color c) { return c.r > 0.8f && c.g > 0.3f; }
 
     std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlBackend> backend;
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(EnemyDrawing, AnEnemyAheadIsFramedByARedBoxWithAGreenDistanceBelow) {

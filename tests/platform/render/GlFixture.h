@@ -17,13 +17,15 @@ namespace kes::test {
 class GlFixture : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320, kHeight = 180;
+    // A fixture that needs another window size sets these in its constructor.
+    int windowWidth = kWidth, windowHeight = kHeight;
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine = std::make_unique<Engine>();
         WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
+        o.width = windowWidth;
+        o.height = windowHeight;
         o.vsync = false;
         o.audio = false;
         o.fixedFrameTime = 1.0 / 60.0;

@@ -32,8 +32,26 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
+// SIGINT and SIGTERM end the run at the next frame, with the usual clean shutdown
+// (the store flushed). The handlers go in before anything else starts, so a signal
+// that comes while the game is still loading is not fatal either.
+class StopOnSignal : public System {
+public:
+    explicit StopOnSignal(Engine& engine) : engine_(engine) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    void beginFrame(double) override {
+        if (g_stop) engine_.requestQuit();
+    }
+
+private:
+    Engine& engine_;
+};
+
 // Adds the systems every run has, in the order their beginFrame must run.
 KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
+    engine.addSystem(std::make_unique<StopOnSignal>(engine));
     engine.addSystem(std::make_unique<DeviceInput>());
     const auto folder = dataFolder(options.dataDir ? std::optional<std::filesystem::path>(
                                                          *options.dataDir)
@@ -50,14 +68,9 @@ void applySelections(KeyValueStore& store, const Options& options) {
 
 int runHeadless(Engine& engine, const Options& options) {
     HeadlessBackend backend(engine);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     const std::int64_t limit = options.frames.value_or(-1);
-    for (std::int64_t i = 0; limit < 0 || i < limit; ++i) {
-        if (g_stop) engine.requestQuit();
-        if (engine.quitRequested()) break;
+    for (std::int64_t i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i)
         backend.step();
-    }
     return 0;
 }
 

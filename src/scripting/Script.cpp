@@ -14,12 +14,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool toDouble(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
 bool toInt(const std::string& s, std::int64_t& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -29,6 +23,12 @@ bool toInt(const std::string& s, std::int64_t& out) {
 const char* const kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 
 }  // namespace
+
+bool parseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
 
 ParsedScript parseScript(const std::string& text) {
     ParsedScript result;
@@ -52,7 +52,7 @@ ParsedScript parseScript(const std::string& text) {
         const std::string& verb = w[0];
         auto want = [&](std::size_t n) { return w.size() == n; };
         if (verb == "wait") {
-            if (!want(2) || !toDouble(w[1], c.number) || c.number < 0)
+            if (!want(2) || !parseNumber(w[1], c.number) || c.number < 0)
                 return fail("wait needs a number of seconds");
             c.op = ScriptOp::Wait;
         } else if (verb == "frames") {
@@ -69,7 +69,7 @@ ParsedScript parseScript(const std::string& text) {
             c.name = w[1];
         } else if (verb == "axis") {
             // Axis names may hold a space ("Mouse X"): the value is the last word.
-            if (w.size() < 3 || !toDouble(w.back(), c.number))
+            if (w.size() < 3 || !parseNumber(w.back(), c.number))
                 return fail("axis needs a name and a number");
             c.op = ScriptOp::Axis;
             for (std::size_t i = 1; i + 1 < w.size(); ++i) c.name += (i > 1 ? " " : "") + w[i];

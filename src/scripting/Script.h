@@ -40,4 +40,7 @@ struct ParsedScript {
 
 ParsedScript parseScript(const std::string& text);
 
+// The whole of `text` as a number; false when any of it is not.
+bool parseNumber(const std::string& text, double& out);
+
 }  // namespace kes

@@ -1,6 +1,5 @@
 #include "scripting/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -18,12 +17,6 @@ bool compareWith(const T& a, const std::string& op, const T& b) {
     if (op == "<=") return a <= b;
     if (op == ">") return a > b;
     return a >= b;
-}
-
-bool toDouble(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
 }
 
 }  // namespace
@@ -51,7 +44,7 @@ std::string compareStoreValue(const std::string& key, const std::string& op,
             have = std::get<float>(found->value);
             shown << std::get<float>(found->value);
         }
-        if (!toDouble(wanted, want))
+        if (!parseNumber(wanted, want))
             return "key '" + key + "' holds the number " + shown.str() + ", not text";
         // Floats are stored in 32 bits: compare equality with a little slack.
         if (std::holds_alternative<float>(found->value) && (op == "==" || op == "!=")) {

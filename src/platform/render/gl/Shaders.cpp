@@ -29,7 +29,6 @@ void main() {
 }
 )";
 
-// Shared by the lit fragment shaders: lights and fog.
 // Shared by the lit fragment shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
 // when the variant is built, so the loops unroll and cost nothing for absent lights.
 #define KES_LIGHTING_GLSL                                                                      \

@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/flightkit/DamageManager.h"
+#include "kits/flightkit/DamageManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/StoreKeys.h"
 #include "scenes/GamePlayScene.h"

@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/flightkit/PlayerManager.h"
+#include "kits/flightkit/PlayerManager.h"
 #include "platform/render/Camera.h"
 
 namespace kes {

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Object.h"
-#include "platform/flightkit/ViewRig.h"
+#include "kits/flightkit/ViewRig.h"
 
 namespace kes {
 

@@ -7,10 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/flightkit/FlightSystem.h"
-#include "platform/flightkit/LevelHooks.h"
-#include "platform/flightkit/WeaponController.h"
-#include "platform/input/TouchInput.h"
+#include "kits/flightkit/FlightSystem.h"
+#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/WeaponController.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {

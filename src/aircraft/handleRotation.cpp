@@ -3,7 +3,7 @@
 #include "aircraft/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "platform/input/TouchInput.h"
+#include "kits/touchinput/TouchInput.h"
 
 namespace kes {
 

@@ -1,7 +1,7 @@
 #include "analytics/GameServices.h"
 
 #include "analytics/RemoteConfig.h"
-#include "levelplay/ContentReader.h"
+#include "platform/content/ContentReader.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdCardUi.h"
 #include "platform/services/AdsManager.h"

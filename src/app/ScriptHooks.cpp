@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/input/TouchInput.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/ui/UiEvents.h"
 #include "scripting/Autopilot.h"
 

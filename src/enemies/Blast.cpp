@@ -7,7 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Random.h"
-#include "platform/flightkit/Blast.h"
+#include "kits/flightkit/Blast.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemies/CloudsGenerator.h"
-#include "levelplay/ContentReader.h"
+#include "platform/content/ContentReader.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

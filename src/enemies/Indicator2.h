@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/indicators/Indicators.h"
+#include "kits/indicators/Indicators.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

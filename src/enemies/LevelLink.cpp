@@ -2,7 +2,7 @@
 
 #include "aircraft/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/flightkit/LevelHooks.h"
+#include "kits/flightkit/LevelHooks.h"
 
 namespace kes {
 

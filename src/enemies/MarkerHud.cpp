@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "enemies/Indicator2.h"
-#include "platform/indicators/IndicatorManager.h"
-#include "platform/indicators/IndicatorPool.h"
+#include "kits/indicators/IndicatorManager.h"
+#include "kits/indicators/IndicatorPool.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"

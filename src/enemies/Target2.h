@@ -4,7 +4,7 @@
 // distance.
 #include "enemies/Indicator2.h"
 #include "platform/engine/Engine.h"
-#include "platform/indicators/Indicators.h"
+#include "kits/indicators/Indicators.h"
 
 namespace kes {
 

@@ -4,8 +4,8 @@
 #include "enemies/Target2.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/flightkit/FlightSystem.h"
-#include "platform/input/TouchInput.h"
+#include "kits/flightkit/FlightSystem.h"
+#include "kits/touchinput/TouchInput.h"
 
 namespace kes::kit {
 

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "levelplay/ContentReader.h"
+#include "platform/content/ContentReader.h"
 
 namespace kes {
 

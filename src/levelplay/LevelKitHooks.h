@@ -1,7 +1,7 @@
 #pragma once
 // Level play's answers to the flight kit: the latch, the fail request, the kill reports
 // and the player's health, all through the scene's controllers.
-#include "platform/flightkit/LevelHooks.h"
+#include "kits/flightkit/LevelHooks.h"
 
 namespace kes {
 

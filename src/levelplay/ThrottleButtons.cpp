@@ -6,7 +6,7 @@
 #include "levelplay/LevelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/flightkit/FlightSystem.h"
+#include "kits/flightkit/FlightSystem.h"
 
 namespace kes {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "levelplay/Statistics.h"
-#include "platform/flightkit/LevelHooks.h"
+#include "kits/flightkit/LevelHooks.h"
 #include "platform/ui/Text.h"
 
 namespace kes {

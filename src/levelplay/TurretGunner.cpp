@@ -4,8 +4,8 @@
 
 #include "levelplay/LevelManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/flightkit/LevelHooks.h"
-#include "platform/flightkit/WeaponLauncher.h"
+#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/WeaponLauncher.h"
 
 namespace kes {
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/flightkit/DamageManager.h"
-#include "platform/flightkit/FlightSystem.h"
-#include "platform/flightkit/AIController.h"
-#include "platform/flightkit/Target.h"
-#include "platform/flightkit/WeaponController.h"
-#include "platform/flightkit/WeaponLauncher.h"
-#include "platform/input/TouchInput.h"
+#include "kits/flightkit/DamageManager.h"
+#include "kits/flightkit/FlightSystem.h"
+#include "kits/flightkit/AIController.h"
+#include "kits/flightkit/Target.h"
+#include "kits/flightkit/WeaponController.h"
+#include "kits/flightkit/WeaponLauncher.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {

@@ -1,7 +1,7 @@
 #include "AircraftFixture.h"
 
 #include "aircraft/handleRotation.h"
-#include "platform/flightkit/FlightHUD.h"
+#include "kits/flightkit/FlightHUD.h"
 
 namespace kes::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/flightkit/Blast.h"
+#include "kits/flightkit/Blast.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -7,7 +7,7 @@
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/CloudsGenerator.h"
-#include "levelplay/ContentReader.h"
+#include "platform/content/ContentReader.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"

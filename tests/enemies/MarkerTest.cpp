@@ -9,7 +9,7 @@
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/indicators/IndicatorManager.h"
+#include "kits/indicators/IndicatorManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

@@ -7,7 +7,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
-#include "platform/input/TouchInput.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,7 @@
 #include "GamePlayFixture.h"
 #include "levelplay/MenuHandOver.h"
 #include "levelplay/Timers.h"
-#include "platform/flightkit/DamageManager.h"
+#include "kits/flightkit/DamageManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayFixture.h"
-#include "platform/flightkit/WeaponLauncher.h"
+#include "kits/flightkit/WeaponLauncher.h"
 #include "platform/ui/Image.h"
 
 namespace kes::test {

@@ -2,9 +2,9 @@
 
 #include "GamePlayFixture.h"
 #include "levelplay/Statistics.h"
-#include "platform/flightkit/DamageManager.h"
-#include "platform/flightkit/Target.h"
-#include "platform/input/TouchInput.h"
+#include "kits/flightkit/DamageManager.h"
+#include "kits/flightkit/Target.h"
+#include "kits/touchinput/TouchInput.h"
 
 namespace kes::test {
 namespace {

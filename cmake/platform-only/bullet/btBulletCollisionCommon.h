@@ -1,0 +1,2 @@
+// Stands in front of the real header for every target outside src/platform.
+#error "Only src/platform may include bullet/btBulletCollisionCommon.h: go through the platform's own interface"

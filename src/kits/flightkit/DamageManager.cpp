@@ -1,0 +1,58 @@
+#include "kits/flightkit/DamageManager.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "kits/flightkit/Blast.h"
+#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/PlayerManager.h"
+#include "kits/flightkit/Projectile.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/ui/Image.h"
+
+namespace kes {
+
+bool DamageManager::isPlayer() const {
+    return gameObject().compareTag("Player") || gameObject().getComponent<PlayerManager>();
+}
+
+void DamageManager::start() {
+    if (HPmax <= 0.0f) HPmax = HP;
+}
+
+void DamageManager::ApplyDamage(float damage) {
+    if (dead_ || !(damage > 0.0f)) return;
+    HP = std::max(0.0f, HP - damage);
+    if (HP <= 0.0f) Dead();
+}
+
+void DamageManager::Dead() {
+    if (dead_) return;
+    dead_ = true;
+    HP = 0.0f;
+    gameObject().sendMessage("OnDead");
+    if (BlastSize > 0.0f) Blast::spawn(engine(), transform().position(), BlastSize);
+    if (!isPlayer()) LevelHooks::current().unitDestroyed(gameObject());
+    if (DestroyOnDead) engine().destroy(&gameObject());
+}
+
+void DamageManager::update() {
+    const float max = HPmax > 0.0f ? HPmax : HP;
+    const float share = max > 0.0f ? HP / max : 0.0f;
+    if (Image* bar = HealthBar.get()) bar->setFillAmount(share);
+    if (isPlayer()) LevelHooks::current().playerHealth(100.0f * share);
+}
+
+void DamageManager::onTriggerEnter(Collider& other) {
+    auto* p = other.gameObject().getComponent<Projectile>();
+    if (!p || p->ownedBy(gameObject()) || !p->registerHit(this)) return;
+    ApplyDamage(p->Damage);
+}
+
+void DamageManager::onCollisionEnter(const Collision& collision) {
+    if (CollisionDamage <= 0.0f || collision.gameObject->getComponent<Projectile>()) return;
+    ApplyDamage(glm::length(collision.relativeVelocity) * CollisionDamage);
+}
+
+}  // namespace kes

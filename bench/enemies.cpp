@@ -8,8 +8,8 @@
 #include "enemies/LevelLink.h"
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
-#include "platform/engine/Random.h"
 #include "kits/indicators/IndicatorManager.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -51,7 +51,8 @@ void BM_MarkersDrawn(benchmark::State& state) {
         for (int i = 0; i < count; ++i) {
             // Half ahead (boxes), half all around (mostly arrows).
             glm::vec3 at = Random::insideUnitSphere() * 800.0f;
-            if (i % 2 == 0) at = {Random::range(-40.0f, 40.0f), Random::range(-20.0f, 20.0f), 200.0f};
+            if (i % 2 == 0)
+                at = {Random::range(-40.0f, 40.0f), Random::range(-20.0f, 20.0f), 200.0f};
             auto* o = engine.createObject("Enemy");
             o->transform().setPosition(at);
             o->addComponent<Target2>();

@@ -2,13 +2,13 @@
 // enemy alive (second wave released), the player's jet flying, the interface built.
 #include <benchmark/benchmark.h>
 
+#include "kits/flightkit/DamageManager.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/Timers.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "kits/flightkit/DamageManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/StoreKeys.h"
 #include "scenes/GamePlayScene.h"
@@ -37,7 +37,8 @@ void BM_GamePlayFrameLevel24(benchmark::State& state) {
     if (Timers::instance) Timers::instance->timess = 1 << 30;
     backend.run(30);
     for (auto _ : state) backend.step();
-    state.counters["enemies"] = static_cast<double>(level->currentRecord().totalEnimies - level->totalKills);
+    state.counters["enemies"] =
+        static_cast<double>(level->currentRecord().totalEnimies - level->totalKills);
     state.counters["objects"] = static_cast<double>(engine.objects().size());
     Log::setEnabled(true);
 }

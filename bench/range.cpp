@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/Projectile.h"
-#include "platform/input/DeviceInput.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/RangeScene.h"
@@ -28,7 +28,8 @@ public:
         int flying = static_cast<int>(engine().findObjectsOfType<Projectile>().size());
         for (; flying < count; ++flying) {
             const float a = Random::range(0.0f, 6.2831853f);
-            const glm::vec3 from(std::cos(a) * 900.0f, Random::range(100.0f, 220.0f), 300.0f + std::sin(a) * 900.0f);
+            const glm::vec3 from(std::cos(a) * 900.0f, Random::range(100.0f, 220.0f),
+                                 300.0f + std::sin(a) * 900.0f);
             const glm::vec3 across = glm::vec3(0.0f, 160.0f, 300.0f) - from;
             GameObject* round = engine().createObject("Round");
             round->transform().setPositionAndRotation(from, lookRotation(glm::normalize(across)));
@@ -58,8 +59,10 @@ void BM_RangeFrame(benchmark::State& state) {
 
     for (auto _ : state) backend.step();
 
-    state.counters["projectiles"] = static_cast<double>(engine.findObjectsOfType<Projectile>().size());
-    state.counters["aircraft"] = static_cast<double>(engine.findObjectsOfType<AIController>().size());
+    state.counters["projectiles"] =
+        static_cast<double>(engine.findObjectsOfType<Projectile>().size());
+    state.counters["aircraft"] =
+        static_cast<double>(engine.findObjectsOfType<AIController>().size());
     state.counters["colliders"] = PhysicsWorld::of(engine).colliderCount();
 }
 BENCHMARK(BM_RangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -63,7 +63,8 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) s.backend->step();  // shaders compiled, meshes uploaded
     for (auto _ : state) s.backend->step();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -81,6 +82,9 @@ void BM_ShowcaseMemoryAfter600Frames(benchmark::State& state) {
         state.counters["rss_MB"] = residentMegabytes();
     }
 }
-BENCHMARK(BM_ShowcaseMemoryAfter600Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowcaseMemoryAfter600Frames)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

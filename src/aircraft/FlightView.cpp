@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "kits/flightkit/PlayerManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "kits/flightkit/PlayerManager.h"
 #include "platform/render/Camera.h"
 
 namespace kes {
 
 FlightView* FlightView::instance = nullptr;
 
-FlightView::FlightView() { instance = this; }
+FlightView::FlightView() {
+    instance = this;
+}
 
 FlightView::~FlightView() {
     if (instance == this) instance = nullptr;
@@ -97,7 +99,8 @@ void FlightView::UpdateCameraPosition() {
     const glm::vec3 goal = target->transform().position() + positionTargetUp * Offset.z;
     const glm::vec3 from = cameraTransform->position();
     const float d = glm::length(goal - from);
-    cameraTransform->setPosition(from + (goal - from) * std::clamp(s * d * FollowSpeedMult, 0.0f, 1.0f));
+    cameraTransform->setPosition(from +
+                                 (goal - from) * std::clamp(s * d * FollowSpeedMult, 0.0f, 1.0f));
 }
 
 void FlightView::fixedUpdate() {

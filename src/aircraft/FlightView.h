@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/Object.h"
 #include "kits/flightkit/ViewRig.h"
+#include "platform/engine/Object.h"
 
 namespace kes {
 

@@ -4,13 +4,13 @@
 
 #include "aircraft/FlightView.h"
 #include "aircraft/ValueLerp.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {
@@ -94,7 +94,8 @@ Sequence PlayerController::DodgeRoll(int d) {
         if (GameObject* g = graphic.get())
             g->transform().rotate(glm::vec3(1, 0, 0), -d * dodgeRollSpeed * dt, Space::Self);
         if (Rigidbody* body = rb.get())
-            body->addForce(transform().forward() * (d * dodgeForce * dt), ForceMode::VelocityChange);
+            body->addForce(transform().forward() * (d * dodgeForce * dt),
+                           ForceMode::VelocityChange);
         if (FlightSystem* f = flight.get()) f->TurnControl(0.4f);
         co_await nextFrame();
     }
@@ -121,7 +122,9 @@ void PlayerController::ChangeVieew() {
     if (FlightView* view = View.get()) view->SwitchCameras();
 }
 
-void PlayerController::AdjustSens(float newSens) { Sensitivity = newSens; }
+void PlayerController::AdjustSens(float newSens) {
+    Sensitivity = newSens;
+}
 
 void PlayerController::onDestroy() {
     LevelHooks& level = LevelHooks::current();

@@ -7,7 +7,9 @@ namespace kes {
 
 ValueLerp* ValueLerp::instance = nullptr;
 
-ValueLerp::ValueLerp() { instance = this; }
+ValueLerp::ValueLerp() {
+    instance = this;
+}
 
 ValueLerp::~ValueLerp() {
     if (instance == this) instance = nullptr;

@@ -1,9 +1,9 @@
 #include "aircraft/handleRotation.h"
 
 #include "aircraft/PlayerController.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "kits/touchinput/TouchInput.h"
 
 namespace kes {
 

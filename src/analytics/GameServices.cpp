@@ -41,7 +41,8 @@ bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bo
     Analytics::setSink(std::make_shared<JsonLinesAnalyticsSink>(dataFolder / s.analyticsFile));
     std::filesystem::path remoteFile = s.remoteSettingsFile;
     if (remoteFile.is_relative()) remoteFile = contentDir() / remoteFile;
-    engine.addSystem(std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(remoteFile)));
+    engine.addSystem(
+        std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(remoteFile)));
     auto* ads = engine.addSystem(std::make_unique<AdsManager>(
         AdsManager::Settings{s.interstitialSeconds, s.rewardedSeconds}));
     ads->setEnabled(adsEnabled);

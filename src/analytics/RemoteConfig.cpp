@@ -10,7 +10,9 @@ namespace kes {
 
 RemoteConfig* RemoteConfig::instance = nullptr;
 
-RemoteConfig::RemoteConfig() { instance = this; }
+RemoteConfig::RemoteConfig() {
+    instance = this;
+}
 
 RemoteConfig::~RemoteConfig() {
     if (instance == this) instance = nullptr;
@@ -42,8 +44,10 @@ void RemoteConfig::FetchDataAsync() {
             Log::info("Latest Fetch call still pending.");
         } else {
             Log::info("Fetch encountered an error.");
-            if (c.fetch.reason == FetchFailureReason::Throttled) Log::info("Fetch throttled until later");
-            else Log::info("Fetch failed for unknown reason");
+            if (c.fetch.reason == FetchFailureReason::Throttled)
+                Log::info("Fetch throttled until later");
+            else
+                Log::info("Fetch failed for unknown reason");
         }
     });
 }

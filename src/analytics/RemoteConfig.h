@@ -11,7 +11,10 @@ class RemoteConfig : public Component {
 public:
     static RemoteConfig* instance;
     // Status of the last dependency check (the service is always available here).
-    enum class DependencyStatus { Available, Unavailable } dependencyStatus = DependencyStatus::Unavailable;
+    enum class DependencyStatus {
+        Available,
+        Unavailable
+    } dependencyStatus = DependencyStatus::Unavailable;
     bool initialized() const { return initialized_; }
 
     RemoteConfig();

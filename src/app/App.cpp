@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analytics/GameServices.h"
+#include "app/ScriptHooks.h"
 #include "app/StoreCommand.h"
 #include "levelplay/LevelContent.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -23,14 +24,15 @@
 #include "progress/StoreKeys.h"
 #include "scenes/SceneList.h"
 #include "scripting/ScriptRunner.h"
-#include "app/ScriptHooks.h"
 
 namespace kes {
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 // SIGINT and SIGTERM end the run at the next frame, with the usual clean shutdown
 // (the store flushed). The handlers go in before anything else starts, so a signal
@@ -53,9 +55,8 @@ private:
 KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
     engine.addSystem(std::make_unique<StopOnSignal>(engine));
     engine.addSystem(std::make_unique<DeviceInput>());
-    const auto folder = dataFolder(options.dataDir ? std::optional<std::filesystem::path>(
-                                                         *options.dataDir)
-                                                   : std::nullopt);
+    const auto folder = dataFolder(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
     return engine.addSystem(KeyValueStore::open(storeFile(folder)));
 }
 
@@ -86,9 +87,9 @@ int runApp(const Options& options) {
         return 0;
     }
     if (options.storeCommand) {
-        const auto folder = dataFolder(options.dataDir ? std::optional<std::filesystem::path>(
-                                                             *options.dataDir)
-                                                       : std::nullopt);
+        const auto folder =
+            dataFolder(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir)
+                                       : std::nullopt);
         return runStoreCommand(options.storeArgs, folder, std::cout, std::cerr);
     }
 
@@ -109,7 +110,8 @@ int runApp(const Options& options) {
         std::cerr << "kestrovane: " << input.error << "\n";
         return 3;
     }
-    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr)) return 3;
+    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
+        return 3;
     applySelections(*store, options);
 
     // The window comes up before the script so that a script can take screenshots.
@@ -169,8 +171,10 @@ int runApp(const Options& options) {
             std::cerr << "kestrovane: the script did not finish\n";
             return 1;
         }
-        if (runner->exitCode() != 0) std::cerr << "kestrovane: " << runner->message() << "\n";
-        else std::cerr << "kestrovane: script passed\n";
+        if (runner->exitCode() != 0)
+            std::cerr << "kestrovane: " << runner->message() << "\n";
+        else
+            std::cerr << "kestrovane: script passed\n";
         return runner->exitCode();
     }
     return code;

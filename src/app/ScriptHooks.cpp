@@ -3,8 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiEvents.h"
 #include "scripting/Autopilot.h"
 

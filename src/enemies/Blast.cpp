@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "enemies/explosionForce.h"
+#include "kits/flightkit/Blast.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Random.h"
-#include "kits/flightkit/Blast.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,7 +70,8 @@ std::shared_ptr<AudioClip> resampled(const AudioClip& base, float speed, std::st
 const std::vector<std::shared_ptr<AudioClip>>& explosionSounds() {
     static const std::vector<std::shared_ptr<AudioClip>> clips = [] {
         const auto base = synthClip(Sfx::Explosion);
-        return std::vector<std::shared_ptr<AudioClip>>{base, resampled(*base, 0.8f, "Explosion deep"),
+        return std::vector<std::shared_ptr<AudioClip>>{base,
+                                                       resampled(*base, 0.8f, "Explosion deep"),
                                                        resampled(*base, 1.2f, "Explosion sharp")};
     }();
     return clips;
@@ -91,8 +92,8 @@ void BlastEffect::start() {
     light_->intensity = 4.0f;
     for (int i = 0; i < smokePuffs; ++i) {
         Puff p;
-        p.renderer = part(e, transform(), "Smoke", l.puffs[static_cast<std::size_t>(i) % l.puffs.size()],
-                          l.smoke);
+        p.renderer = part(e, transform(), "Smoke",
+                          l.puffs[static_cast<std::size_t>(i) % l.puffs.size()], l.smoke);
         const glm::vec2 side = Random::insideUnitCircle() * 3.0f;
         p.velocity = glm::vec3(side.x, Random::range(2.5f, 6.0f), side.y) * size;
         p.startScale = Random::range(1.2f, 2.2f) * size;

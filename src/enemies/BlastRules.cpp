@@ -10,6 +10,8 @@ int pickSound(int clipCount) {
     return Random::range(1, clipCount);
 }
 
-float pitchFor(float r) { return 0.9f + 0.1f * r; }
+float pitchFor(float r) {
+    return 0.9f + 0.1f * r;
+}
 
 }  // namespace kes::blast

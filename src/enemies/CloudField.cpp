@@ -56,7 +56,8 @@ std::vector<CloudSpot> cloudField(float d, const glm::vec3& start, const glm::ve
                     continue;
                 }
                 const float b = pixel.b;
-                spots.push_back({glm::vec3(x, kCloudHeight, z), glm::vec3(200.0f * b, 10.0f, 200.0f * b),
+                spots.push_back({glm::vec3(x, kCloudHeight, z),
+                                 glm::vec3(200.0f * b, 10.0f, 200.0f * b),
                                  Random::range(0, templateCount)});
             }
         } while (z < end.z);

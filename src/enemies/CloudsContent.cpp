@@ -45,7 +45,8 @@ const CloudsContent& cloudsContent() {
     static std::unique_ptr<CloudsContent> loaded;
     if (!loaded) {
         const auto file = contentDir() / "clouds.json";
-        loaded = std::make_unique<CloudsContent>(parseClouds(ContentNode::parseFile(file), file.string()));
+        loaded = std::make_unique<CloudsContent>(
+            parseClouds(ContentNode::parseFile(file), file.string()));
     }
     return *loaded;
 }

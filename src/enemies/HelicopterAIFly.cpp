@@ -7,9 +7,13 @@
 
 namespace kes {
 
-void HelicopterAIFly::setOrbitSpeed() { orbitSpeed = 10.0f; }
+void HelicopterAIFly::setOrbitSpeed() {
+    orbitSpeed = 10.0f;
+}
 
-void HelicopterAIFly::start() { invoke(&HelicopterAIFly::setOrbitSpeed, kOrbitDelay); }
+void HelicopterAIFly::start() {
+    invoke(&HelicopterAIFly::setOrbitSpeed, kOrbitDelay);
+}
 
 void HelicopterAIFly::update() {
     Transform& self = transform();
@@ -23,7 +27,8 @@ void HelicopterAIFly::update() {
 
     const float dt = Time::deltaTime();
     const glm::vec3 p = player->transform().position();
-    const glm::vec3 goal = helicopter::attackerGoal(p, self.forward(), targetHeight, targetDistance);
+    const glm::vec3 goal =
+        helicopter::attackerGoal(p, self.forward(), targetHeight, targetDistance);
     const float c = std::clamp(heightSpeed * dt, 0.0f, 1.0f);
     const glm::vec3 here = self.position();
     const glm::vec3 h = here + (goal - here) * c;

@@ -9,7 +9,9 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 }
 
-float attackerTargetHeight(float worldHeight) { return worldHeight > kLowAltitude ? -30.0f : 3.0f; }
+float attackerTargetHeight(float worldHeight) {
+    return worldHeight > kLowAltitude ? -30.0f : 3.0f;
+}
 
 glm::vec3 attackerGoal(const glm::vec3& player, const glm::vec3& forward, float targetHeight,
                        float targetDistance) {
@@ -44,7 +46,8 @@ std::vector<BaseGuardEase> baseGuardEases(float d, float localHeight, float targ
     if (d > 400.0f && d < 500.0f) eases.push_back({K::Size, 0.4f});
     if (d < 400.0f) eases.push_back({K::Size, 0.35f});
     if (d < 100.0f)
-        eases.push_back({K::Height, localHeight > 20.0f ? targetHeight - 70.0f : targetHeight + 70.0f});
+        eases.push_back(
+            {K::Height, localHeight > 20.0f ? targetHeight - 70.0f : targetHeight + 70.0f});
     if (d > 100.0f && d < 700.0f) eases.push_back({K::Height, targetHeight});
     return eases;
 }

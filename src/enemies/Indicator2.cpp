@@ -20,9 +20,13 @@ void Indicator2::awake() {
     distanceText = gameObject().getComponentInChildren<Text>(true);
 }
 
-bool Indicator2::Active() const { return gameObject().activeInHierarchy(); }
+bool Indicator2::Active() const {
+    return gameObject().activeInHierarchy();
+}
 
-void Indicator2::Activate(bool on) { gameObject().setActive(on); }
+void Indicator2::Activate(bool on) {
+    gameObject().setActive(on);
+}
 
 void Indicator2::SetImageColor(Color color) {
     if (Image* image = indicatorImage.get()) image->color = color;
@@ -53,12 +57,15 @@ void Indicator2::placeAt(glm::vec3 screenPoint) {
         rect->anchoredPosition = parent->screenToLocal(screen) - anchor;
     } else if (Canvas* canvas = rect->canvas()) {
         const Rect area = canvas->canvasRect();
-        rect->anchoredPosition = canvas->screenToCanvas(screen) - (area.min() + rect->anchorMin * area.size());
+        rect->anchoredPosition =
+            canvas->screenToCanvas(screen) - (area.min() + rect->anchorMin * area.size());
     } else {
         rect->anchoredPosition = screen;
     }
 }
 
-void Indicator2::setMarkerRotation(glm::quat rotation) { transform().setRotation(rotation); }
+void Indicator2::setMarkerRotation(glm::quat rotation) {
+    transform().setRotation(rotation);
+}
 
 }  // namespace kes

@@ -4,8 +4,8 @@
 // distance label in green.
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "kits/indicators/Indicators.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

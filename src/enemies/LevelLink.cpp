@@ -1,8 +1,8 @@
 #include "enemies/LevelLink.h"
 
 #include "aircraft/PlayerController.h"
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/LevelHooks.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 
@@ -29,11 +29,14 @@ GameObject* LevelLink::playerFlightObject() {
     if (auto& finder = playerFinder()) return finder();
     if (!Engine::hasCurrent()) return nullptr;
     const Engine& engine = Engine::current();
-    if (auto* controller = engine.findObjectOfType<PlayerController>()) return &controller->gameObject();
+    if (auto* controller = engine.findObjectOfType<PlayerController>())
+        return &controller->gameObject();
     return engine.findWithTag("Player");
 }
 
-void LevelLink::setLevelOver(std::function<bool()> query) { levelOverQuery() = std::move(query); }
+void LevelLink::setLevelOver(std::function<bool()> query) {
+    levelOverQuery() = std::move(query);
+}
 
 void LevelLink::setPlayerFinder(std::function<GameObject*()> finder) {
     playerFinder() = std::move(finder);

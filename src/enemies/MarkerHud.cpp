@@ -24,7 +24,8 @@ std::shared_ptr<Sprite> boxSprite() {
         for (int y = 0; y < kPicture; ++y)
             for (int x = 0; x < kPicture; ++x) {
                 const int dx = std::min(x, kPicture - 1 - x), dy = std::min(y, kPicture - 1 - y);
-                if ((dx < line && dy < arm) || (dy < line && dx < arm)) t->setPixel(x, y, colors::white);
+                if ((dx < line && dy < arm) || (dy < line && dx < arm))
+                    t->setPixel(x, y, colors::white);
             }
         t->apply();
         return Sprite::create(t, glm::vec4(0), "Target box");
@@ -75,7 +76,8 @@ Prefab markerTemplate(IndicatorType type, const MarkerHudSettings& s) {
     };
 }
 
-IndicatorPool* pool(Engine& e, GameObject* layer, const char* name, Prefab prefab, int count, bool grow) {
+IndicatorPool* pool(Engine& e, GameObject* layer, const char* name, Prefab prefab, int count,
+                    bool grow) {
     GameObject* o = e.createObject(name, &layer->transform());
     o->addComponent<RectTransform>()->stretchToParent();
     auto* p = o->addComponent<IndicatorPool>();
@@ -87,15 +89,20 @@ IndicatorPool* pool(Engine& e, GameObject* layer, const char* name, Prefab prefa
 
 }  // namespace
 
-Prefab boxMarkerTemplate(const MarkerHudSettings& s) { return markerTemplate(IndicatorType::Box, s); }
-Prefab arrowMarkerTemplate(const MarkerHudSettings& s) { return markerTemplate(IndicatorType::Arrow, s); }
+Prefab boxMarkerTemplate(const MarkerHudSettings& s) {
+    return markerTemplate(IndicatorType::Box, s);
+}
+Prefab arrowMarkerTemplate(const MarkerHudSettings& s) {
+    return markerTemplate(IndicatorType::Arrow, s);
+}
 
 IndicatorManager* buildMarkerHud(Engine& engine, GameObject* canvas, const MarkerHudSettings& s) {
     IndicatorManager* manager = nullptr;
     engine.buildScope([&] {
         GameObject* layer = engine.createObject("Target markers", &canvas->transform());
         layer->addComponent<RectTransform>()->stretchToParent();
-        IndicatorPool* boxes = pool(engine, layer, "Box markers", boxMarkerTemplate(s), s.boxes, s.grow);
+        IndicatorPool* boxes =
+            pool(engine, layer, "Box markers", boxMarkerTemplate(s), s.boxes, s.grow);
         IndicatorPool* arrows =
             pool(engine, layer, "Arrow markers", arrowMarkerTemplate(s), s.arrows, s.grow);
         manager = layer->addComponent<IndicatorManager>();

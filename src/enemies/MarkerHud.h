@@ -10,8 +10,8 @@ class IndicatorManager;
 struct MarkerHudSettings {
     int boxes = 8;
     int arrows = 8;
-    bool grow = true;  // pools make more markers when a level has more targets
-    float boxSize = 56.0f;    // canvas units
+    bool grow = true;       // pools make more markers when a level has more targets
+    float boxSize = 56.0f;  // canvas units
     float arrowSize = 40.0f;
     float textSize = 18.0f;
 };

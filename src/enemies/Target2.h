@@ -3,8 +3,8 @@
 // shows a box over it on screen or an arrow at the screen's edge toward it, with its
 // distance.
 #include "enemies/Indicator2.h"
-#include "platform/engine/Engine.h"
 #include "kits/indicators/Indicators.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 

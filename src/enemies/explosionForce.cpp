@@ -42,7 +42,8 @@ void explosionForce::push() {
                            : std::numeric_limits<float>::infinity();
     Image* healthBar = nullptr;
     if (d < blast::kNickRange)
-        if (GameObject* bar = engine().findWithTag("HealthBar")) healthBar = bar->getComponent<Image>();
+        if (GameObject* bar = engine().findWithTag("HealthBar"))
+            healthBar = bar->getComponent<Image>();
 
     // A body with several colliders is pushed (and nicks the bar) once.
     std::set<Rigidbody*> pushed;

@@ -9,7 +9,9 @@ namespace kes {
 
 EnemyLeft* EnemyLeft::instance = nullptr;
 
-EnemyLeft::EnemyLeft() { instance = this; }
+EnemyLeft::EnemyLeft() {
+    instance = this;
+}
 
 EnemyLeft::~EnemyLeft() {
     if (instance == this) instance = nullptr;

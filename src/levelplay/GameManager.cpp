@@ -57,7 +57,9 @@ constexpr const char* kMenuScene = "DidivarovuDoda";
 
 }  // namespace
 
-GameManager::GameManager() { instance = this; }
+GameManager::GameManager() {
+    instance = this;
+}
 
 GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
@@ -86,9 +88,13 @@ void GameManager::start() {
     Analytics::LogEvent("level_" + std::to_string(n) + "_start");
 }
 
-void GameManager::onDestroy() { payPendingCoins(); }
+void GameManager::onDestroy() {
+    payPendingCoins();
+}
 
-void GameManager::onApplicationQuit() { payPendingCoins(); }
+void GameManager::onApplicationQuit() {
+    payPendingCoins();
+}
 
 // ---------------------------------------------------------------- outcome
 
@@ -105,7 +111,9 @@ void GameManager::GameOver() {
     if (!isCompleted) startSequence(failedSequence());
 }
 
-void GameManager::backToMainView() { kit::backToMainView(); }
+void GameManager::backToMainView() {
+    kit::backToMainView();
+}
 
 Sequence GameManager::completeSequence() {
     const int n = levelNumber();
@@ -240,9 +248,13 @@ void GameManager::btn_Levels() {
     MenuHandOver::fromgamePlay = true;
 }
 
-void GameManager::SoundOn() { show(Music, true); }
+void GameManager::SoundOn() {
+    show(Music, true);
+}
 
-void GameManager::SoundOff() { show(Music, false); }
+void GameManager::SoundOff() {
+    show(Music, false);
+}
 
 // ---------------------------------------------------------------- rewards
 
@@ -306,7 +318,9 @@ Sequence GameManager::nextLevelSequence(bool withAdvert) {
     engine().scenes().loadScene(kGamePlayScene);
 }
 
-void GameManager::coinAddWithAnimation(int coins) { startSequence(coinPayment(coins)); }
+void GameManager::coinAddWithAnimation(int coins) {
+    startSequence(coinPayment(coins));
+}
 
 Sequence GameManager::coinPayment(int coins) {
     show(coinAttraction, true);
@@ -323,9 +337,13 @@ void GameManager::payPendingCoins() {
     pendingCoins_ = 0;
 }
 
-void GameManager::GiveCoin() { wallet::add(keys::kScore, 1000); }
+void GameManager::GiveCoin() {
+    wallet::add(keys::kScore, 1000);
+}
 
-void GameManager::GiveBullets(int value2) { Bullets = wallet::add(keys::kBullets, value2); }
+void GameManager::GiveBullets(int value2) {
+    Bullets = wallet::add(keys::kBullets, value2);
+}
 
 // ---------------------------------------------------------------- cooldowns
 
@@ -333,8 +351,8 @@ void GameManager::fixedUpdate() {
     // A press counts in the step it first shows, however many frames pass between steps.
     const bool roll = kit::touchButtonHeld("Roll"), fire = kit::touchButtonHeld("Fire1");
     stepCooldown(roll && !rollHeld_, Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg, unfiller);
-    stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton, fakebtnimgMissile,
-                 unfillerMissile);
+    stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton,
+                 fakebtnimgMissile, unfillerMissile);
     rollHeld_ = roll;
     fireHeld_ = fire;
 }

@@ -2,10 +2,10 @@
 
 #include "aircraft/FlightView.h"
 #include "enemies/Target2.h"
-#include "platform/render/Camera.h"
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace kes::kit {
 
@@ -30,7 +30,9 @@ void setFollowTarget(GameObject* jet) {
     if (auto* rig = FlightView::instance) rig->Target = jet;
 }
 
-Component* flightModelOf(GameObject* jet) { return jet ? jet->getComponent<FlightSystem>() : nullptr; }
+Component* flightModelOf(GameObject* jet) {
+    return jet ? jet->getComponent<FlightSystem>() : nullptr;
+}
 
 void removeMarker(GameObject* unit) {
     for (auto* marker : unit->getComponentsInChildren<Target2>(true)) marker->setEnabled(false);

@@ -9,8 +9,8 @@ namespace {
 
 const std::map<std::string, UnitKind>& unitKinds() {
     static const std::map<std::string, UnitKind> kinds = {
-        {"helicopter", UnitKind::Helicopter}, {"baseHelicopter", UnitKind::BaseHelicopter},
-        {"aircraft", UnitKind::Aircraft},     {"tank", UnitKind::Tank},
+        {"helicopter", UnitKind::Helicopter},   {"baseHelicopter", UnitKind::BaseHelicopter},
+        {"aircraft", UnitKind::Aircraft},       {"tank", UnitKind::Tank},
         {"missileSite", UnitKind::MissileSite}, {"bunker", UnitKind::Bunker}};
     return kinds;
 }
@@ -66,15 +66,14 @@ LevelRecordContent readLevel(const ContentNode& n, int expectedNumber) {
         r.hasSecondWave = true;
         r.secondaryObjective = sw["objective"].text();
         r.secondWave = readWave(sw["enemies"], 1);
-        r.secondWaveAfterKills = sw["releaseAfterKills"].integer(
-            0, static_cast<int>(r.firstWave.units.size()));
+        r.secondWaveAfterKills =
+            sw["releaseAfterKills"].integer(0, static_cast<int>(r.firstWave.units.size()));
     }
     r.killTarget = n["killTarget"].integer(0, 10000);
     const int placed = static_cast<int>(r.firstWave.units.size() + r.secondWave.units.size());
     if (r.killTarget != placed)
-        n["killTarget"].fail("kill target " + std::to_string(r.killTarget) +
-                             " differs from the " + std::to_string(placed) +
-                             " enemies placed (second wave included)");
+        n["killTarget"].fail("kill target " + std::to_string(r.killTarget) + " differs from the " +
+                             std::to_string(placed) + " enemies placed (second wave included)");
     return r;
 }
 

@@ -7,7 +7,9 @@
 
 namespace kes {
 
-bool LevelKitHooks::isComp() const { return LevelManager::Instance && LevelManager::Instance->isComp; }
+bool LevelKitHooks::isComp() const {
+    return LevelManager::Instance && LevelManager::Instance->isComp;
+}
 
 void LevelKitHooks::setComp() {
     if (auto* lm = LevelManager::Instance) lm->isComp = true;

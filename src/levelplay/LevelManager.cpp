@@ -217,7 +217,9 @@ Sequence LevelManager::joystickTutoial() {
     raceBtnsTut();
 }
 
-void LevelManager::raceBtnsTut() { startSequence(raceTutStart()); }
+void LevelManager::raceBtnsTut() {
+    startSequence(raceTutStart());
+}
 
 Sequence LevelManager::raceTutStart() {
     co_await seconds(3);
@@ -228,7 +230,8 @@ Sequence LevelManager::raceTutStart() {
     enableTutComponent(1);
     respawnTutPlayer();
     show(raceBtnsSubTitle, true);
-    for (std::size_t i = 0; i < raceButtonEffect.size() && i < 2; ++i) show(raceButtonEffect[i], true);
+    for (std::size_t i = 0; i < raceButtonEffect.size() && i < 2; ++i)
+        show(raceButtonEffect[i], true);
 }
 
 void LevelManager::respawnTutPlayer() {

@@ -11,7 +11,9 @@
 namespace kes::levelrules {
 
 namespace {
-KeyValueStore& store() { return KeyValueStore::current(); }
+KeyValueStore& store() {
+    return KeyValueStore::current();
+}
 
 // "00" pattern: at least two digits, the sign in front.
 std::string twoDigits(int v) {
@@ -21,7 +23,9 @@ std::string twoDigits(int v) {
 }
 }  // namespace
 
-void markLevelCompleted(int level) { store().setInt(keys::levelKey(level), 1); }
+void markLevelCompleted(int level) {
+    store().setInt(keys::levelKey(level), 1);
+}
 
 int firstLockedInBlock(int modeOffset) {
     for (int i = 0; i < 8; ++i)
@@ -68,7 +72,9 @@ int grantNextRewardJet(const std::vector<int>& rewardJetIndices) {
     }
 }
 
-int nextLevelNumber(int level, int levelCount) { return level < levelCount ? level + 1 : level; }
+int nextLevelNumber(int level, int levelCount) {
+    return level < levelCount ? level + 1 : level;
+}
 
 ClockText displayClock(float totalTime) {
     ClockText c;
@@ -96,6 +102,8 @@ std::string healthText(float life) {
     return buf;
 }
 
-int killAward() { return Random::range(100, 200); }
+int killAward() {
+    return Random::range(100, 200);
+}
 
 }  // namespace kes::levelrules

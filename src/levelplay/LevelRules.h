@@ -35,7 +35,9 @@ int grantNextRewardJet(const std::vector<int>& rewardJetIndices);
 // The level Next opens: one more, unless it is the last.
 int nextLevelNumber(int level, int levelCount);
 // The level reward: 500 coins per level number, doubled by the rewarded advert.
-inline int levelReward(int scorePerLevel, int level) { return scorePerLevel * level; }
+inline int levelReward(int scorePerLevel, int level) {
+    return scorePerLevel * level;
+}
 
 // --- Counters ---
 

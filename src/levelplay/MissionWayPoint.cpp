@@ -49,18 +49,17 @@ void MissionWayPoint::update() {
     const Rect box = rect->screenRect();
     const glm::vec3 targetPos = aim->transform().position();
     const glm::vec3 screenPoint = camera->worldToScreenPoint(targetPos);
-    const bool behind =
-        glm::dot(targetPos - transform().position(), transform().forward()) < 0.0f;
-    const glm::vec2 p = placement({screenPoint.x, screenPoint.y}, behind, {box.width, box.height},
-                                  Screen::size());
+    const bool behind = glm::dot(targetPos - transform().position(), transform().forward()) < 0.0f;
+    const glm::vec2 p =
+        placement({screenPoint.x, screenPoint.y}, behind, {box.width, box.height}, Screen::size());
     // The picture hangs from the canvas's bottom-left corner, so its anchored position is
     // the screen point in canvas units.
     rect->setAnchors({0, 0}, {0, 0});
     rect->pivot = {0.5f, 0.5f};
     if (auto* canvas = rect->canvas()) rect->anchoredPosition = canvas->screenToCanvas(p);
     if (auto* label = Distance.get(); label && Player)
-        label->text = distanceText(glm::distance(Player->transform().position(),
-                                                 transform().position()));
+        label->text =
+            distanceText(glm::distance(Player->transform().position(), transform().position()));
 }
 
 }  // namespace kes

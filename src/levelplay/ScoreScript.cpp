@@ -12,15 +12,21 @@ namespace kes {
 
 ScoreScript* ScoreScript::instance = nullptr;
 
-ScoreScript::ScoreScript() { instance = this; }
+ScoreScript::ScoreScript() {
+    instance = this;
+}
 
 ScoreScript::~ScoreScript() {
     if (instance == this) instance = nullptr;
 }
 
-void ScoreScript::start() { refresh(); }
+void ScoreScript::start() {
+    refresh();
+}
 
-void ScoreScript::update() { refresh(); }
+void ScoreScript::update() {
+    refresh();
+}
 
 void ScoreScript::refresh() {
     score = wallet::coins();

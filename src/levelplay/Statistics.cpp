@@ -10,7 +10,9 @@ namespace kes {
 
 Statistics* Statistics::instance = nullptr;
 
-Statistics::Statistics() { instance = this; }
+Statistics::Statistics() {
+    instance = this;
+}
 
 Statistics::~Statistics() {
     if (instance == this) instance = nullptr;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "kits/flightkit/FlightSystem.h"
 #include "levelplay/KitLinks.h"
 #include "levelplay/LevelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "kits/flightkit/FlightSystem.h"
 
 namespace kes {
 
@@ -17,7 +17,8 @@ void ThrottleButtons::update() {
     if (!flight) return;
     if (kit::touchButtonHeld("Boost")) flight->SpeedUp(1.0f);
     if (kit::touchButtonHeld("Brake"))
-        flight->MoveSpeed = std::max(flight->Speed * 0.5f, flight->MoveSpeed - flight->Speed * Time::deltaTime());
+        flight->MoveSpeed =
+            std::max(flight->Speed * 0.5f, flight->MoveSpeed - flight->Speed * Time::deltaTime());
 }
 
 }  // namespace kes

@@ -2,21 +2,25 @@
 
 #include <string>
 
-#include "levelplay/Statistics.h"
 #include "kits/flightkit/LevelHooks.h"
+#include "levelplay/Statistics.h"
 #include "platform/ui/Text.h"
 
 namespace kes {
 
 Timers* Timers::instance = nullptr;
 
-Timers::Timers() { instance = this; }
+Timers::Timers() {
+    instance = this;
+}
 
 Timers::~Timers() {
     if (instance == this) instance = nullptr;
 }
 
-void Timers::start() { invokeRepeating(&Timers::tick, 1.0, 1.0); }
+void Timers::start() {
+    invokeRepeating(&Timers::tick, 1.0, 1.0);
+}
 
 void Timers::update() {
     if (auto* stats = Statistics::instance) stats->TimerCount = timess;

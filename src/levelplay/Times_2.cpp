@@ -8,7 +8,9 @@ namespace kes {
 
 Times_2* Times_2::Instance = nullptr;
 
-Times_2::Times_2() { Instance = this; }
+Times_2::Times_2() {
+    Instance = this;
+}
 
 Times_2::~Times_2() {
     if (Instance == this) Instance = nullptr;

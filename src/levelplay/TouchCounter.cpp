@@ -10,7 +10,8 @@ namespace kes {
 
 void TouchCounter::update() {
     const auto* input = DeviceInput::current();
-    if (auto* label = TouchCount.get()) label->text = std::to_string(input ? input->touchCount() : 0);
+    if (auto* label = TouchCount.get())
+        label->text = std::to_string(input ? input->touchCount() : 0);
     if (auto* label = TapCount.get()) label->text = std::to_string(tapCount);
     if (auto* label = OnoFF.get()) label->text = std::to_string(OnOffButton);
     if (OnOffButton == 4) {

@@ -8,13 +8,17 @@ namespace kes {
 
 TriggerEntering* TriggerEntering::instance = nullptr;
 
-TriggerEntering::TriggerEntering() { instance = this; }
+TriggerEntering::TriggerEntering() {
+    instance = this;
+}
 
 TriggerEntering::~TriggerEntering() {
     if (instance == this) instance = nullptr;
 }
 
-void TriggerEntering::start() { engine().destroy(&gameObject(), lifetime); }
+void TriggerEntering::start() {
+    engine().destroy(&gameObject(), lifetime);
+}
 
 void TriggerEntering::onTriggerEnter(Collider& other) {
     if (other.gameObject().compareTag(Tag)) Log::info(Tag);

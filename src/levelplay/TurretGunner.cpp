@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
-#include "levelplay/LevelManager.h"
-#include "platform/engine/GameObject.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/WeaponLauncher.h"
+#include "levelplay/LevelManager.h"
+#include "platform/engine/GameObject.h"
 
 namespace kes {
 

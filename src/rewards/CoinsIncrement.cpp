@@ -7,7 +7,9 @@
 
 namespace kes {
 
-void CoinsIncrement::play(int added) { startSequence(countUp(added)); }
+void CoinsIncrement::play(int added) {
+    startSequence(countUp(added));
+}
 
 Sequence CoinsIncrement::countUp(int added) {
     co_await seconds(1);

@@ -9,9 +9,13 @@
 
 namespace kes {
 
-void CoinsManager::onEnable() { showTotal(); }
+void CoinsManager::onEnable() {
+    showTotal();
+}
 
-void CoinsManager::update() { UpdateUI(); }
+void CoinsManager::update() {
+    UpdateUI();
+}
 
 void CoinsManager::UpdateUI() {
     auto& store = KeyValueStore::current();

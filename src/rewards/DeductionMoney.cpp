@@ -13,7 +13,9 @@ DeductionMoney::~DeductionMoney() {
     if (instance == this) instance = nullptr;
 }
 
-void DeductionMoney::start() { instance = this; }
+void DeductionMoney::start() {
+    instance = this;
+}
 
 void DeductionMoney::update() {
     auto& store = KeyValueStore::current();
@@ -36,17 +38,33 @@ void DeductionMoney::DeductCoin(int value) {
     KeyValueStore::current().setInt(keys::kScore, coin);
 }
 
-void DeductionMoney::GiveDiamond(int value1) { diamond = wallet::add(keys::kDiamond, value1); }
+void DeductionMoney::GiveDiamond(int value1) {
+    diamond = wallet::add(keys::kDiamond, value1);
+}
 
-void DeductionMoney::GiveBullets(int value2) { Bullets = wallet::add(keys::kBullets, value2); }
+void DeductionMoney::GiveBullets(int value2) {
+    Bullets = wallet::add(keys::kBullets, value2);
+}
 
-void DeductionMoney::TransferMissiles(int value) { wallet::add(keys::kMissiles, value); }
+void DeductionMoney::TransferMissiles(int value) {
+    wallet::add(keys::kMissiles, value);
+}
 
-void DeductionMoney::GiveCoin() { wallet::add(keys::kScore, 1000); }
+void DeductionMoney::GiveCoin() {
+    wallet::add(keys::kScore, 1000);
+}
 
-void DeductionMoney::WatchAddforCoin() { Log::info("CoinsGive"); }
-void DeductionMoney::WatchAddforDiamond() { Log::info("DiamondsGive"); }
-void DeductionMoney::WatchAddforMissiles() { Log::info("MissilesGive"); }
-void DeductionMoney::WatchAddforBullets() { Log::info("BulletsGive"); }
+void DeductionMoney::WatchAddforCoin() {
+    Log::info("CoinsGive");
+}
+void DeductionMoney::WatchAddforDiamond() {
+    Log::info("DiamondsGive");
+}
+void DeductionMoney::WatchAddforMissiles() {
+    Log::info("MissilesGive");
+}
+void DeductionMoney::WatchAddforBullets() {
+    Log::info("BulletsGive");
+}
 
 }  // namespace kes

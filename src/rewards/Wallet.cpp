@@ -7,10 +7,14 @@ namespace kes::wallet {
 
 std::optional<ExchangeGoods> exchangeGoodsFor(int price) {
     switch (price) {
-        case 1000: return ExchangeGoods{1, 500, 1};
-        case 2000: return ExchangeGoods{2, 1000, 2};
-        case 4000: return ExchangeGoods{5, 1500, 3};
-        default: return std::nullopt;
+        case 1000:
+            return ExchangeGoods{1, 500, 1};
+        case 2000:
+            return ExchangeGoods{2, 1000, 2};
+        case 4000:
+            return ExchangeGoods{5, 1500, 3};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -21,6 +25,8 @@ int add(std::string_view key, int amount) {
     return value;
 }
 
-int coins() { return KeyValueStore::current().getInt(keys::kScore, 0); }
+int coins() {
+    return KeyValueStore::current().getInt(keys::kScore, 0);
+}
 
 }  // namespace kes::wallet

@@ -14,7 +14,9 @@ updatecoins::~updatecoins() {
     if (Instance == this) Instance = nullptr;
 }
 
-void updatecoins::start() { Instance = this; }
+void updatecoins::start() {
+    Instance = this;
+}
 
 void updatecoins::Coinsset() {
     if (auto* label = coins.get()) label->text = std::to_string(wallet::coins());

@@ -27,7 +27,7 @@ private:
         co_await realSeconds(kBootSeconds);
         auto& scenes = engine().scenes();
         scenes.loadScene(scenes.isRegistered("splashGameScene") ? "splashGameScene"
-                                                                 : "DidivarovuDoda");
+                                                                : "DidivarovuDoda");
     }
     static constexpr double kBootSeconds = 6.0;
 };

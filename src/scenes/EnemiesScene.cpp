@@ -25,7 +25,9 @@ constexpr glm::vec3 kJetAt{0.0f, 200.0f, 0.0f};
 class RotorSpin : public Component {
 public:
     float degreesPerSecond = 900.0f;
-    void update() override { transform().rotate({0.0f, degreesPerSecond * Time::deltaTime(), 0.0f}); }
+    void update() override {
+        transform().rotate({0.0f, degreesPerSecond * Time::deltaTime(), 0.0f});
+    }
 };
 
 // Sets blasts off around the helicopters now and then, as kills would.
@@ -35,7 +37,8 @@ public:
     void goOff() {
         const auto targets = engine().findGameObjectsWithTag("Enemy");
         if (targets.empty()) return;
-        const GameObject* near = targets[static_cast<std::size_t>(next_++) % std::min<std::size_t>(targets.size(), 3)];
+        const GameObject* near =
+            targets[static_cast<std::size_t>(next_++) % std::min<std::size_t>(targets.size(), 3)];
         spawnBlast(engine(), near->transform().position() + glm::vec3(0.0f, 0.0f, 12.0f));
     }
 
@@ -100,7 +103,6 @@ void buildEnemiesScene(Engine& engine) {
 
     makeCloudField(engine, cloudsContent());
     engine.createObject("Blasts")->addComponent<BlastShow>();
-
 }
 
 }  // namespace kes

@@ -45,7 +45,8 @@ void tree(MeshBuilder& b, glm::vec3 at, float height) {
     b.setColor(rgb(0x5a3d24));
     b.box({0, height * 0.15f, 0}, {1.2f, height * 0.3f, 1.2f});
     b.setColor(rgb(0x2f6b2a));
-    b.push(glm::rotate(glm::translate(glm::mat4(1.0f), {0, height * 0.25f, 0}), -1.5707964f, {1, 0, 0}));
+    b.push(glm::rotate(glm::translate(glm::mat4(1.0f), {0, height * 0.25f, 0}), -1.5707964f,
+                       {1, 0, 0}));
     b.tube(0.0f, height * 0.8f, height * 0.28f, 0.0f, 6);
     b.pop();
     b.pop();
@@ -60,7 +61,8 @@ void buildSeaScene(Engine& engine) {
     for (int i = 0; i < 26; ++i) {
         const glm::vec2 p = s.spot();
         const float r = s.range(25.0f, 90.0f);
-        islands.push(glm::rotate(glm::translate(glm::mat4(1.0f), {p.x, -4.0f, p.y}), -1.5707964f, {1, 0, 0}));
+        islands.push(glm::rotate(glm::translate(glm::mat4(1.0f), {p.x, -4.0f, p.y}), -1.5707964f,
+                                 {1, 0, 0}));
         islands.setColor(rgb(0xc9b98a));
         islands.tube(0.0f, 5.0f, r * 1.25f, r * 1.1f, 9);
         islands.setColor(rgb(0x6f6a5e));

@@ -21,7 +21,8 @@ namespace kes {
 namespace {
 
 void linkEnemiesToTheLevel() {
-    LevelLink::setLevelOver([] { return LevelManager::Instance && LevelManager::Instance->isComp; });
+    LevelLink::setLevelOver(
+        [] { return LevelManager::Instance && LevelManager::Instance->isComp; });
     LevelLink::setPlayerFinder([]() -> GameObject* {
         auto* lm = LevelManager::Instance;
         return lm ? lm->flownJet() : nullptr;
@@ -48,20 +49,24 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
     for (int e = 0; e < 3; ++e) lm->skies.push_back(makeSkyMaterial(static_cast<Environment>(e)));
 
     for (const auto& jet : content.jets)
-        lm->PlayerJets.push_back(buildPlayerJet(engine, jet, ("Jet" + std::to_string(jet.index)).c_str()));
+        lm->PlayerJets.push_back(
+            buildPlayerJet(engine, jet, ("Jet" + std::to_string(jet.index)).c_str()));
     const auto& tutorial = content.levels.tutorial;
-    lm->tutPlayer = buildPlayerJet(engine, content.jets.at(static_cast<std::size_t>(tutorial.jet)), "TutorialJet");
+    lm->tutPlayer = buildPlayerJet(engine, content.jets.at(static_cast<std::size_t>(tutorial.jet)),
+                                   "TutorialJet");
     auto* tutorialSpawn = engine.createObject("TutorialSpawnPoint");
     tutorialSpawn->transform().setPositionAndRotation(tutorial.spawnPoint.position,
                                                       quatFromEuler(tutorial.spawnPoint.euler));
     lm->tutorialSpawnPoint = tutorialSpawn;
     lm->level1checkPoint = buildCheckpoint(engine);
-    for (const auto& level : content.levels.levels) lm->myLevels.push_back(buildLevel(engine, level));
+    for (const auto& level : content.levels.levels)
+        lm->myLevels.push_back(buildLevel(engine, level));
 
     // The chase camera rig; it finds the kept jet when the scene starts.
     auto* view = engine.createObject("FlightView");
     view->setTag("MainCamera");
-    view->transform().setPositionAndRotation({0.0f, 160.0f, -40.0f}, quatFromEuler({8.0f, 0.0f, 0.0f}));
+    view->transform().setPositionAndRotation({0.0f, 160.0f, -40.0f},
+                                             quatFromEuler({8.0f, 0.0f, 0.0f}));
     view->addComponent<Camera>()->farClipPlane = 6000.0f;
     view->addComponent<AudioListener>();
     auto* rig = view->addComponent<FlightView>();

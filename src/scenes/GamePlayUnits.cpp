@@ -8,10 +8,6 @@
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
 #include "enemies/Target2.h"
-#include "levelplay/Level_Data.h"
-#include "levelplay/SecondWaveTrigger.h"
-#include "levelplay/TurretGunner.h"
-#include "levelplay/detectCollision.h"
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightHUD.h"
@@ -22,15 +18,19 @@
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
-#include "platform/ui/Icons.h"
+#include "levelplay/Level_Data.h"
+#include "levelplay/SecondWaveTrigger.h"
+#include "levelplay/TurretGunner.h"
+#include "levelplay/detectCollision.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/engine/Transform.h"
+#include "platform/ui/Icons.h"
 
 namespace kes {
 
@@ -51,8 +51,12 @@ std::shared_ptr<Mesh> sharedMesh(UnitKind kind) {
     auto& m = meshes[static_cast<int>(kind)];
     if (m) return m;
     switch (kind) {
-        case UnitKind::Helicopter: m = makeHelicopterMesh(); break;
-        case UnitKind::BaseHelicopter: m = makeHelicopterMesh(rgb(0x6b5a3a)); break;
+        case UnitKind::Helicopter:
+            m = makeHelicopterMesh();
+            break;
+        case UnitKind::BaseHelicopter:
+            m = makeHelicopterMesh(rgb(0x6b5a3a));
+            break;
         case UnitKind::Aircraft: {
             JetParams p = jetPreset(7);
             p.body = rgb(0x5a5f66);
@@ -60,9 +64,15 @@ std::shared_ptr<Mesh> sharedMesh(UnitKind kind) {
             m = makeJetMesh(p);
             break;
         }
-        case UnitKind::Tank: m = makeTankMesh(); break;
-        case UnitKind::MissileSite: m = makeMissileSiteMesh(); break;
-        case UnitKind::Bunker: m = makeBunkerMesh(); break;
+        case UnitKind::Tank:
+            m = makeTankMesh();
+            break;
+        case UnitKind::MissileSite:
+            m = makeMissileSiteMesh();
+            break;
+        case UnitKind::Bunker:
+            m = makeBunkerMesh();
+            break;
     }
     return m;
 }
@@ -85,7 +95,9 @@ std::shared_ptr<Mesh> seaPadMesh() {
     return m;
 }
 
-glm::quat yawRotation(float yaw) { return quatFromEuler({0.0f, yaw, 0.0f}); }
+glm::quat yawRotation(float yaw) {
+    return quatFromEuler({0.0f, yaw, 0.0f});
+}
 
 std::shared_ptr<Mesh> tracerMesh() {
     static auto m = [] {
@@ -132,7 +144,8 @@ void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDam
     gun->Spread = player ? 0.5f : 4.0f;
     gun->Ammo = player ? 600 : 100000;  // enough for the fullest levels
     if (player) gun->AmmoKey = "Bullets";
-    gun->TargetTag = player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
+    gun->TargetTag =
+        player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
     if (!player) return;
     auto* rackObj = engine.createObject("MissileRack", &aircraft->transform());
     rackObj->transform().setLocalPosition({0.0f, -0.8f, 2.0f});
@@ -193,8 +206,8 @@ GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* na
     return obj;
 }
 
-GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit, int environment,
-                      int level) {
+GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit,
+                      int environment, int level) {
     auto* obj = engine.createObject(unitKindName(unit.kind), &parent->transform());
     glm::vec3 position = unit.position;
     if (isGroundTarget(unit.kind))
@@ -209,8 +222,10 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             auto* rotor = engine.createObject("Rotor", &obj->transform());
             rotor->transform().setLocalPosition({0.0f, 2.4f, 0.0f});
             addMesh(rotor, rotorMesh());
-            if (unit.kind == UnitKind::Helicopter) obj->addComponent<HelicopterAIFly>();
-            else obj->addComponent<HelicopterAIFlyForBase>();
+            if (unit.kind == UnitKind::Helicopter)
+                obj->addComponent<HelicopterAIFly>();
+            else
+                obj->addComponent<HelicopterAIFlyForBase>();
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
             // Gunships hit harder level by level.
@@ -243,7 +258,8 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             obj->setTag("Target");
             obj->addComponent<BoxCollider>(glm::vec3(10.0f, 6.0f, 10.0f));
             // Strikes it takes: one per 30 points of its health.
-            obj->addComponent<Target>()->HP = std::max(1, static_cast<int>(std::lround(unit.health / 30.0f)));
+            obj->addComponent<Target>()->HP =
+                std::max(1, static_cast<int>(std::lround(unit.health / 30.0f)));
             if (environment == static_cast<int>(Environment::Sea)) {
                 auto* pad = engine.createObject("Pad", &obj->transform());
                 addMesh(pad, seaPadMesh());
@@ -256,7 +272,8 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
 Level_Data buildLevel(Engine& engine, const LevelRecordContent& level) {
     Level_Data d;
     auto* group = engine.createObject("Level" + std::to_string(level.number));
-    for (const auto& unit : level.firstWave.units) buildUnit(engine, group, unit, level.environment, level.number);
+    for (const auto& unit : level.firstWave.units)
+        buildUnit(engine, group, unit, level.environment, level.number);
     if (level.hasSecondWave) {
         auto* wave = engine.createObject("SecondWave", &group->transform());
         for (const auto& unit : level.secondWave.units)

@@ -16,8 +16,8 @@ struct Level_Data;
 GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name);
 // One enemy unit or ground target of level `level` under `parent`, on the environment's
 // ground; its guns grow stronger with the level.
-GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit, int environment,
-                      int level);
+GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit,
+                      int environment, int level);
 // Level n's record and its hidden object group (second wave inside it, hidden too).
 Level_Data buildLevel(Engine& engine, const LevelRecordContent& level);
 // The checkpoint ring the tutorial jet flies through, hidden.

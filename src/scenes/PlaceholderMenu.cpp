@@ -20,7 +20,9 @@ namespace {
 
 using ui::at;
 
-bool jetOwned(int n) { return n == 0 || KeyValueStore::current().getInt(keys::jetKey(n), 0) == 1; }
+bool jetOwned(int n) {
+    return n == 0 || KeyValueStore::current().getInt(keys::jetKey(n), 0) == 1;
+}
 
 int lastOpenLevel() {
     return std::clamp(Preferences::Instance().LevelUnlock(), 1, kLevelCount);
@@ -67,7 +69,9 @@ void PlaceholderMenu::play() {
     engine().scenes().loadScene("Loading");
 }
 
-void PlaceholderLoading::start() { Time::setTimeScale(1.0f); }
+void PlaceholderLoading::start() {
+    Time::setTimeScale(1.0f);
+}
 
 void PlaceholderLoading::update() {
     elapsed_ += Time::deltaTime();
@@ -81,14 +85,16 @@ void PlaceholderLoading::update() {
 void buildPlaceholderMenuScene(Engine& engine) {
     auto* canvas = ui::canvas(engine, "MenuCanvas");
     ui::panel(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x0e1822));
-    ui::label(canvas, "Title", at({0.5f, 1}, {0, -90}, {900, 90}), "KESTROVANE", 72, rgb(0xffc83a))->bold = true;
+    ui::label(canvas, "Title", at({0.5f, 1}, {0, -90}, {900, 90}), "KESTROVANE", 72, rgb(0xffc83a))
+        ->bold = true;
     auto* menu = canvas->addComponent<PlaceholderMenu>();
-    menu->noteLabel = ui::label(canvas, "Note", at({0.5f, 1}, {0, -160}, {700, 40}), "", 26, rgb(0xbbbbbb));
+    menu->noteLabel =
+        ui::label(canvas, "Note", at({0.5f, 1}, {0, -160}, {700, 40}), "", 26, rgb(0xbbbbbb));
     menu->levelLabel = ui::label(canvas, "Level", at({0.5f, 0.5f}, {0, 80}, {320, 60}), "", 40);
     menu->jetLabel = ui::label(canvas, "Jet", at({0.5f, 0.5f}, {0, -10}, {320, 60}), "", 36);
     ui::icon(canvas, "CoinIcon", at({1, 1}, {-200, -40}, {40, 40}), Icon::Coin, rgb(0xffc83a));
-    menu->coinsLabel =
-        ui::label(canvas, "Coins", at({1, 1}, {-100, -40}, {150, 40}), "", 28, colors::white, TextAnchor::MiddleLeft);
+    menu->coinsLabel = ui::label(canvas, "Coins", at({1, 1}, {-100, -40}, {150, 40}), "", 28,
+                                 colors::white, TextAnchor::MiddleLeft);
     auto wire = [&](const char* name, glm::vec2 pos, glm::vec2 size, const char* text, auto fn) {
         ui::button(canvas, name, at({0.5f, 0.5f}, pos, size), text)->onClick.addListener(fn);
     };
@@ -105,14 +111,16 @@ void buildPlaceholderLoadingScene(Engine& engine) {
     ui::label(canvas, "Text", at({0.5f, 0.5f}, {0, 60}, {600, 70}), "Loading...", 44);
     ui::panel(canvas, "BarBack", at({0.5f, 0.5f}, {0, -30}, {620, 30}), rgb(0x2a3644));
     auto* loading = canvas->addComponent<PlaceholderLoading>();
-    loading->bar = ui::fillImage(canvas, "Bar", at({0.5f, 0.5f}, {0, -30}, {620, 30}), FillMethod::Horizontal,
-                                 0.0f, rgb(0x3fb950));
+    loading->bar = ui::fillImage(canvas, "Bar", at({0.5f, 0.5f}, {0, -30}, {620, 30}),
+                                 FillMethod::Horizontal, 0.0f, rgb(0x3fb950));
 }
 
 void registerPlaceholderScenes(Engine& engine) {
     auto& scenes = engine.scenes();
-    if (!scenes.isRegistered("DidivarovuDoda")) scenes.registerScene("DidivarovuDoda", buildPlaceholderMenuScene);
-    if (!scenes.isRegistered("Loading")) scenes.registerScene("Loading", buildPlaceholderLoadingScene);
+    if (!scenes.isRegistered("DidivarovuDoda"))
+        scenes.registerScene("DidivarovuDoda", buildPlaceholderMenuScene);
+    if (!scenes.isRegistered("Loading"))
+        scenes.registerScene("Loading", buildPlaceholderLoadingScene);
 }
 
 }  // namespace kes

@@ -8,9 +8,6 @@
 #include "aircraft/FlightView.h"
 #include "aircraft/PlayerController.h"
 #include "aircraft/ValueLerp.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightHUD.h"
@@ -24,6 +21,9 @@
 #include "kits/flightkit/WeaponLauncher.h"
 #include "kits/touchinput/TouchControls.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -59,7 +59,9 @@ std::shared_ptr<Mesh> tracerMesh() {
     return m;
 }
 
-float ground(float x, float z) { return std::max(0.0f, groundHeight(kRangeGround, x, z)); }
+float ground(float x, float z) {
+    return std::max(0.0f, groundHeight(kRangeGround, x, z));
+}
 
 Prefab roundPrefab(float damage) {
     return [damage](Engine& engine) {
@@ -95,8 +97,9 @@ public:
     float phase = 0.0f;
     void update() override {
         phase += speed / radius * Time::deltaTime();
-        const glm::vec3 at = centre + glm::vec3(std::cos(phase) * radius, 6.0f * std::sin(phase * 3.0f),
-                                                std::sin(phase) * radius);
+        const glm::vec3 at =
+            centre + glm::vec3(std::cos(phase) * radius, 6.0f * std::sin(phase * 3.0f),
+                               std::sin(phase) * radius);
         const glm::vec3 ahead(-std::sin(phase), 0.0f, std::cos(phase));
         transform().setPositionAndRotation(at, lookRotation(ahead));
     }
@@ -199,7 +202,8 @@ void arm(Engine& engine, GameObject* aircraft, bool player) {
     gun->Spread = player ? 0.4f : 1.5f;
     gun->InfinityAmmo = true;
     if (player) {
-        auto* rack = engine.createObject("MissileRack", &aircraft->transform())->addComponent<WeaponLauncher>();
+        auto* rack = engine.createObject("MissileRack", &aircraft->transform())
+                         ->addComponent<WeaponLauncher>();
         rack->transform().setLocalPosition({0.0f, -0.8f, 2.0f});
         rack->Missile = missilePrefab();
         rack->FireRate = 1.0f;
@@ -256,7 +260,8 @@ void buildEnemyAircraft(Engine& engine, int n, bool fire) {
     o->setTag("Enemy");
     const float a = 0.61f * static_cast<float>(n);
     o->transform().setPositionAndRotation(
-        {std::cos(a) * (300.0f + 7.0f * n), kFlightHeight + 20.0f + 3.0f * (n % 10), 600.0f + std::sin(a) * 300.0f},
+        {std::cos(a) * (300.0f + 7.0f * n), kFlightHeight + 20.0f + 3.0f * (n % 10),
+         600.0f + std::sin(a) * 300.0f},
         quatFromEuler({0.0f, glm::degrees(a), 0.0f}));
     o->addComponent<MeshRenderer>(mesh, lit());
     o->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
@@ -289,13 +294,15 @@ void buildInterface(Engine& engine, GameObject* jet, RangeMaster* master) {
     const Color dim = rgb(0xffffff, 0.55f);
     GameObject* canvas = ui::canvas(engine, "RangeCanvas", 1);
 
-    Image* stick = ui::image(canvas, "Joystick", at({0, 0}, {170, 170}, {220, 220}), ringSprite(), dim);
-    Image* knob = ui::image(&stick->gameObject(), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(),
-                            rgb(0xffffff, 0.7f));
+    Image* stick =
+        ui::image(canvas, "Joystick", at({0, 0}, {170, 170}, {220, 220}), ringSprite(), dim);
+    Image* knob = ui::image(&stick->gameObject(), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}),
+                            circleSprite(), rgb(0xffffff, 0.7f));
     stick->gameObject().addComponent<TouchStick>()->handle = knob->rectTransform();
 
     GameObject* fire = ui::element(canvas, "FireControls", at({1, 0}, {-190, 170}, {340, 280}));
-    auto control = [&](const char* name, glm::vec2 pos, float size, Icon icon, Color color, const char* button) {
+    auto control = [&](const char* name, glm::vec2 pos, float size, Icon icon, Color color,
+                       const char* button) {
         Button* b = ui::iconButton(fire, name, at({0.5f, 0.5f}, pos, {size, size}), icon, color);
         b->gameObject().addComponent<TouchButton>(button);
         return b;
@@ -303,25 +310,28 @@ void buildInterface(Engine& engine, GameObject* jet, RangeMaster* master) {
     control("Gun", {60, -40}, 130, Icon::Crosshair, rgb(0xd0382b), "Fire4");
     control("Missile", {-90, 40}, 95, Icon::Arrow, rgb(0x2f80d0), "Fire1");
     control("Roll", {60, 110}, 85, Icon::Replay, rgb(0xe0a020), "Roll");
-    Button* view = ui::iconButton(canvas, "View", at({1, 1}, {-70, -70}, {80, 80}), Icon::Camera, rgb(0x3d4650));
+    Button* view = ui::iconButton(canvas, "View", at({1, 1}, {-70, -70}, {80, 80}), Icon::Camera,
+                                  rgb(0x3d4650));
     view->onClick.addListener([] {
         if (PlayerController* pilot = PlayerController::instance) pilot->ChangeVieew();
     });
 
     auto* hud = jet->getComponent<FlightHUD>();
-    hud->SpeedText = ui::label(canvas, "Speed", at({0, 1}, {130, -40}, {240, 40}), "", 24, colors::white,
-                               TextAnchor::MiddleLeft);
-    hud->AmmoText = ui::label(canvas, "Ammo", at({0, 1}, {130, -80}, {240, 36}), "", 20, rgb(0xdddddd),
-                              TextAnchor::MiddleLeft);
-    Image* lock = ui::image(canvas, "LockMarker", at({0, 0}, {0, 0}, {80, 80}), nullptr, rgb(0xff4040));
+    hud->SpeedText = ui::label(canvas, "Speed", at({0, 1}, {130, -40}, {240, 40}), "", 24,
+                               colors::white, TextAnchor::MiddleLeft);
+    hud->AmmoText = ui::label(canvas, "Ammo", at({0, 1}, {130, -80}, {240, 36}), "", 20,
+                              rgb(0xdddddd), TextAnchor::MiddleLeft);
+    Image* lock =
+        ui::image(canvas, "LockMarker", at({0, 0}, {0, 0}, {80, 80}), nullptr, rgb(0xff4040));
     lock->raycastTarget = false;
     hud->LockMarker = lock;
     ui::panel(canvas, "HealthBack", at({0.5f, 1}, {0, -36}, {320, 18}), rgb(0x000000, 0.45f));
-    Image* health = ui::fillImage(canvas, "Health", at({0.5f, 1}, {0, -36}, {316, 14}), FillMethod::Horizontal,
-                                  1.0f, rgb(0x3cc864));
+    Image* health = ui::fillImage(canvas, "Health", at({0.5f, 1}, {0, -36}, {316, 14}),
+                                  FillMethod::Horizontal, 1.0f, rgb(0x3cc864));
     health->raycastTarget = false;
     jet->getComponent<DamageManager>()->HealthBar = health;
-    master->tally = ui::label(canvas, "Tally", at({0.5f, 1}, {0, -70}, {400, 30}), "", 20, rgb(0xeeeeee));
+    master->tally =
+        ui::label(canvas, "Tally", at({0.5f, 1}, {0, -70}, {400, 30}), "", 20, rgb(0xeeeeee));
 }
 
 }  // namespace
@@ -346,10 +356,13 @@ void buildRange(Engine& engine, const RangeOptions& options) {
         RangeMaster::spawnGroundTarget(engine, kinds[i % 3],
                                        {-60.0f + 60.0f * static_cast<float>(i % 3), 0.0f,
                                         150.0f + 90.0f * static_cast<float>(i / 3)});
-    for (int i = 0; i < options.enemyAircraft; ++i) buildEnemyAircraft(engine, i, options.enemiesFire);
+    for (int i = 0; i < options.enemyAircraft; ++i)
+        buildEnemyAircraft(engine, i, options.enemiesFire);
     if (options.interface) buildInterface(engine, jet, master);
 }
 
-void buildRangeScene(Engine& engine) { buildRange(engine, RangeOptions{}); }
+void buildRangeScene(Engine& engine) {
+    buildRange(engine, RangeOptions{});
+}
 
 }  // namespace kes

@@ -24,7 +24,9 @@ namespace {
 class Turntable : public Component {
 public:
     float degreesPerSecond = 20.0f;
-    void update() override { transform().rotate(glm::vec3(0.0f, degreesPerSecond * Time::deltaTime(), 0.0f)); }
+    void update() override {
+        transform().rotate(glm::vec3(0.0f, degreesPerSecond * Time::deltaTime(), 0.0f));
+    }
 };
 
 // Sweeps a filled image back and forth so fills can be seen moving.
@@ -33,7 +35,8 @@ public:
     Image* image = nullptr;
     float period = 4.0f;
     void update() override {
-        if (image) image->setFillAmount(0.5f + 0.45f * std::sin(Time::time() * 6.2831853f / period));
+        if (image)
+            image->setFillAmount(0.5f + 0.45f * std::sin(Time::time() * 6.2831853f / period));
     }
 };
 
@@ -48,8 +51,8 @@ std::shared_ptr<Material> modelMaterial() {
     return m;
 }
 
-GameObject* model(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 at, float yaw,
-                  std::shared_ptr<Material> mat, Transform* parent = nullptr) {
+GameObject* model(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 at,
+                  float yaw, std::shared_ptr<Material> mat, Transform* parent = nullptr) {
     GameObject* o = engine.createObject(name, parent);
     o->transform().setPosition(at);
     o->transform().setEulerAngles({0.0f, yaw, 0.0f});
@@ -59,17 +62,20 @@ GameObject* model(Engine& engine, const std::string& name, std::shared_ptr<Mesh>
 
 GameObject* helicopter(Engine& engine, glm::vec3 at, float yaw, std::shared_ptr<Material> mat) {
     GameObject* heli = model(engine, "Helicopter", makeHelicopterMesh(), at, yaw, mat);
-    GameObject* rotor = model(engine, "Rotor", makeRotorMesh(), {0, 0, 0}, 0, mat, &heli->transform());
+    GameObject* rotor =
+        model(engine, "Rotor", makeRotorMesh(), {0, 0, 0}, 0, mat, &heli->transform());
     rotor->transform().setLocalPosition({0.0f, 1.75f, 0.0f});
     rotor->addComponent<Turntable>()->degreesPerSecond = 700.0f;
     return heli;
 }
 
-void clouds(Engine& engine, glm::vec3 centre, int count, float spread, std::uint32_t seed, std::shared_ptr<Material> mat) {
+void clouds(Engine& engine, glm::vec3 centre, int count, float spread, std::uint32_t seed,
+            std::shared_ptr<Material> mat) {
     for (int i = 0; i < count; ++i) {
         const float a = float(i) * 2.399f + float(seed);
-        const glm::vec3 p = centre + glm::vec3(std::cos(a) * spread * (0.4f + 0.15f * float(i)), 8.0f * std::sin(a * 1.7f),
-                                               std::sin(a) * spread * 0.5f);
+        const glm::vec3 p =
+            centre + glm::vec3(std::cos(a) * spread * (0.4f + 0.15f * float(i)),
+                               8.0f * std::sin(a * 1.7f), std::sin(a) * spread * 0.5f);
         GameObject* c = model(engine, "Cloud", makeCloudPuffMesh(seed + i), p, a * 40.0f, mat);
         const float s = 14.0f + 5.0f * float(i % 3);
         c->transform().setLocalScale({s, s, s});
@@ -100,7 +106,8 @@ void environmentView(Engine& engine, Environment e, int slot, std::shared_ptr<Ma
     c->farClipPlane = 3000.0f;
 
     auto jetAt = [&](int index, glm::vec3 p, float yaw) {
-        GameObject* j = model(engine, "Jet", makeJetMesh(jetPreset(index)), {ox + p.x, p.y, p.z}, yaw, models);
+        GameObject* j =
+            model(engine, "Jet", makeJetMesh(jetPreset(index)), {ox + p.x, p.y, p.z}, yaw, models);
         j->transform().rotate(glm::vec3(0.0f, 0.0f, 25.0f));
     };
     switch (e) {
@@ -110,17 +117,23 @@ void environmentView(Engine& engine, Environment e, int slot, std::shared_ptr<Ma
             clouds(engine, {ox + 40.0f, 110.0f, 250.0f}, 4, 90.0f, 11, cloudMat);
             break;
         case Environment::Green:
-            model(engine, "Tank", makeTankMesh(), {ox - 14.0f, ground(-14.0f, -100.0f), -100.0f}, 30.0f, models);
-            model(engine, "MissileSite", makeMissileSiteMesh(), {ox + 16.0f, ground(16.0f, -92.0f), -92.0f}, -20.0f, models);
-            model(engine, "Bunker", makeBunkerMesh(), {ox + 1.0f, ground(1.0f, -70.0f), -70.0f}, 10.0f, models);
+            model(engine, "Tank", makeTankMesh(), {ox - 14.0f, ground(-14.0f, -100.0f), -100.0f},
+                  30.0f, models);
+            model(engine, "MissileSite", makeMissileSiteMesh(),
+                  {ox + 16.0f, ground(16.0f, -92.0f), -92.0f}, -20.0f, models);
+            model(engine, "Bunker", makeBunkerMesh(), {ox + 1.0f, ground(1.0f, -70.0f), -70.0f},
+                  10.0f, models);
             jetAt(7, {-6.0f, ground(0.0f, -100.0f) + 33.0f, -95.0f}, 70.0f);
             clouds(engine, {ox, ground(0.0f, 300.0f) + 120.0f, 300.0f}, 4, 100.0f, 21, cloudMat);
             break;
         case Environment::Desert:
-            model(engine, "Tank", makeTankMesh(rgb(0xa98c5a)), {ox + 10.0f, ground(10.0f, -95.0f), -95.0f}, -35.0f, models);
-            model(engine, "MissileSite", makeMissileSiteMesh(), {ox - 16.0f, ground(-16.0f, -85.0f), -85.0f}, 25.0f, models);
+            model(engine, "Tank", makeTankMesh(rgb(0xa98c5a)),
+                  {ox + 10.0f, ground(10.0f, -95.0f), -95.0f}, -35.0f, models);
+            model(engine, "MissileSite", makeMissileSiteMesh(),
+                  {ox - 16.0f, ground(-16.0f, -85.0f), -85.0f}, 25.0f, models);
             jetAt(4, {2.0f, ground(0.0f, -90.0f) + 34.0f, -85.0f}, -110.0f);
-            clouds(engine, {ox - 30.0f, ground(0.0f, 320.0f) + 130.0f, 320.0f}, 3, 90.0f, 31, cloudMat);
+            clouds(engine, {ox - 30.0f, ground(0.0f, 320.0f) + 130.0f, 320.0f}, 3, 90.0f, 31,
+                   cloudMat);
             break;
     }
 }
@@ -133,17 +146,22 @@ void lineup(Engine& engine, std::shared_ptr<Material> models, std::shared_ptr<Ma
     model(engine, "Floor", makePlaneMesh(600.0f), o, 0.0f, floor);
     for (int i = 0; i < 12; ++i) {
         const int row = i / 6, col = i % 6;
-        const glm::vec3 p = o + glm::vec3(-50.0f + 17.0f * float(col), 1.5f + 0.5f * float(row), 16.0f - 26.0f * float(row));
-        GameObject* j = model(engine, "Jet " + std::to_string(i), makeJetMesh(jetPreset(i)), p, 150.0f, models);
+        const glm::vec3 p = o + glm::vec3(-50.0f + 17.0f * float(col), 1.5f + 0.5f * float(row),
+                                          16.0f - 26.0f * float(row));
+        GameObject* j =
+            model(engine, "Jet " + std::to_string(i), makeJetMesh(jetPreset(i)), p, 150.0f, models);
         j->addComponent<Turntable>()->degreesPerSecond = 12.0f;
     }
     helicopter(engine, o + glm::vec3(58.0f, 4.0f, 14.0f), 200.0f, models);
     model(engine, "Tank", makeTankMesh(), o + glm::vec3(52.0f, 0.0f, -16.0f), 215.0f, models);
-    model(engine, "MissileSite", makeMissileSiteMesh(), o + glm::vec3(70.0f, 0.0f, -30.0f), 200.0f, models);
+    model(engine, "MissileSite", makeMissileSiteMesh(), o + glm::vec3(70.0f, 0.0f, -30.0f), 200.0f,
+          models);
     model(engine, "Bunker", makeBunkerMesh(), o + glm::vec3(82.0f, 0.0f, -6.0f), 200.0f, models);
-    GameObject* puff = model(engine, "Cloud", makeCloudPuffMesh(5), o + glm::vec3(84.0f, 14.0f, 22.0f), 0.0f, cloudMat);
+    GameObject* puff = model(engine, "Cloud", makeCloudPuffMesh(5),
+                             o + glm::vec3(84.0f, 14.0f, 22.0f), 0.0f, cloudMat);
     puff->transform().setLocalScale({4.0f, 4.0f, 4.0f});
-    GameObject* missile = model(engine, "Missile", makeMissileMesh(), o + glm::vec3(40.0f, 6.0f, 26.0f), 120.0f, models);
+    GameObject* missile = model(engine, "Missile", makeMissileMesh(),
+                                o + glm::vec3(40.0f, 6.0f, 26.0f), 120.0f, models);
     missile->transform().setLocalScale({2.0f, 2.0f, 2.0f});
 
     GameObject* cam = engine.createObject("Camera lineup");
@@ -178,7 +196,8 @@ std::shared_ptr<RenderTexture> closeUp(Engine& engine, std::shared_ptr<Material>
     return target;
 }
 
-void interface(Engine& engine, std::shared_ptr<RenderTexture> closeUpTexture, std::shared_ptr<RenderTexture> video) {
+void interface(Engine& engine, std::shared_ptr<RenderTexture> closeUpTexture,
+               std::shared_ptr<RenderTexture> video) {
     using namespace ui;
     GameObject* canvas = ui::canvas(engine, "Showcase Canvas", 0);
     const glm::vec2 bl(0.0f, 0.0f);
@@ -190,85 +209,101 @@ void interface(Engine& engine, std::shared_ptr<RenderTexture> closeUpTexture, st
     // Captions over the three environments.
     const char* names[] = {"SEA", "GREEN HILLS", "DESERT"};
     for (int i = 0; i < 3; ++i) {
-        Text* t = label(canvas, std::string("Caption ") + names[i], place(426.7f * float(i) + 12.0f, 672.0f, 300.0f, 40.0f),
-                        names[i], 26.0f, colors::white, TextAnchor::UpperLeft);
+        Text* t = label(canvas, std::string("Caption ") + names[i],
+                        place(426.7f * float(i) + 12.0f, 672.0f, 300.0f, 40.0f), names[i], 26.0f,
+                        colors::white, TextAnchor::UpperLeft);
         t->bold = true;
         t->outline = true;
     }
-    Text* title = label(canvas, "Title", place(880.0f, 360.0f, 390.0f, 44.0f), "KESTROVANE", 38.0f, rgb(0xffd34a),
-                        TextAnchor::MiddleCenter);
+    Text* title = label(canvas, "Title", place(880.0f, 360.0f, 390.0f, 44.0f), "KESTROVANE", 38.0f,
+                        rgb(0xffd34a), TextAnchor::MiddleCenter);
     title->bold = true;
     title->outline = true;
     title->outlineColor = rgb(0x5a2d00);
 
     // Right column: icons, fills and bars.
-    GameObject* side = &panel(canvas, "Side Panel", place(838.0f, 172.0f, 434.0f, 180.0f), rgb(0x1e2a38, 0.92f))
-                            ->gameObject();
-    const Icon icons[] = {Icon::Coin, Icon::Diamond, Icon::Lock, Icon::Star, Icon::Arrow, Icon::Gear, Icon::Play,
-                          Icon::Back, Icon::Pause, Icon::Home, Icon::Replay, Icon::Close, Icon::Check, Icon::Plus,
-                          Icon::Crosshair, Icon::Camera};
+    GameObject* side =
+        &panel(canvas, "Side Panel", place(838.0f, 172.0f, 434.0f, 180.0f), rgb(0x1e2a38, 0.92f))
+             ->gameObject();
+    const Icon icons[] = {Icon::Coin,  Icon::Diamond, Icon::Lock,      Icon::Star,
+                          Icon::Arrow, Icon::Gear,    Icon::Play,      Icon::Back,
+                          Icon::Pause, Icon::Home,    Icon::Replay,    Icon::Close,
+                          Icon::Check, Icon::Plus,    Icon::Crosshair, Icon::Camera};
     for (int i = 0; i < 16; ++i) {
         const float x = 10.0f + 52.0f * float(i % 8), y = 124.0f - 50.0f * float(i / 8);
         icon(side, std::string("Icon ") + iconName(icons[i]), place(x, y, 44.0f, 44.0f), icons[i]);
     }
-    Image* dialBack = image(side, "Dial Back", place(10.0f, 8.0f, 60.0f, 60.0f), ringSprite(), rgb(0x3a4a5c));
+    Image* dialBack =
+        image(side, "Dial Back", place(10.0f, 8.0f, 60.0f, 60.0f), ringSprite(), rgb(0x3a4a5c));
     dialBack->raycastTarget = false;
-    Image* dial = fillImage(side, "Radial Fill", place(10.0f, 8.0f, 60.0f, 60.0f), FillMethod::Radial360, 0.7f,
-                            rgb(0x4fd16a), circleSprite());
+    Image* dial = fillImage(side, "Radial Fill", place(10.0f, 8.0f, 60.0f, 60.0f),
+                            FillMethod::Radial360, 0.7f, rgb(0x4fd16a), circleSprite());
     dial->fillOrigin = 2;
     side->addComponent<FillSweep>()->image = dial;
     Image* barBack = panel(side, "Bar Back", place(84.0f, 40.0f, 340.0f, 22.0f), rgb(0x0f1720));
     barBack->raycastTarget = false;
-    fillImage(side, "Horizontal Fill", place(84.0f, 40.0f, 340.0f, 22.0f), FillMethod::Horizontal, 0.62f,
-              rgb(0xf2b632));
-    label(side, "Bar Label", place(84.0f, 40.0f, 340.0f, 22.0f), "HEALTH 62%", 16.0f, colors::white);
+    fillImage(side, "Horizontal Fill", place(84.0f, 40.0f, 340.0f, 22.0f), FillMethod::Horizontal,
+              0.62f, rgb(0xf2b632));
+    label(side, "Bar Label", place(84.0f, 40.0f, 340.0f, 22.0f), "HEALTH 62%", 16.0f,
+          colors::white);
     Slider* s = slider(side, "Slider", place(84.0f, 10.0f, 340.0f, 20.0f), 0.35f);
     s->updateVisuals();
 
     // Bottom strip: buttons of each state, a scroll view, pictures of render textures.
     Icon play = Icon::Play;
-    Button* playButton = button(canvas, "Play Button", place(10.0f, 110.0f, 200.0f, 54.0f), "PLAY", rgb(0x2f80d0), &play);
+    Button* playButton = button(canvas, "Play Button", place(10.0f, 110.0f, 200.0f, 54.0f), "PLAY",
+                                rgb(0x2f80d0), &play);
     playButton->onClick.addListener([] {});
-    Button* pressed = button(canvas, "Pressed Button", place(10.0f, 50.0f, 200.0f, 54.0f), "PRESSED", rgb(0x2f80d0));
+    Button* pressed = button(canvas, "Pressed Button", place(10.0f, 50.0f, 200.0f, 54.0f),
+                             "PRESSED", rgb(0x2f80d0));
     pressed->normalColor = pressed->pressedColor;
-    Button* locked = button(canvas, "Locked Button", place(220.0f, 110.0f, 200.0f, 54.0f), "LOCKED", rgb(0x2f80d0));
+    Button* locked = button(canvas, "Locked Button", place(220.0f, 110.0f, 200.0f, 54.0f), "LOCKED",
+                            rgb(0x2f80d0));
     locked->interactable = false;
-    iconButton(canvas, "Settings Button", place(220.0f, 50.0f, 54.0f, 54.0f), Icon::Gear, rgb(0x6a4fd1));
-    iconButton(canvas, "Back Button", place(282.0f, 50.0f, 54.0f, 54.0f), Icon::Back, rgb(0xd1574f));
-    iconButton(canvas, "Pause Button", place(344.0f, 50.0f, 54.0f, 54.0f), Icon::Pause, rgb(0x4f9fd1));
+    iconButton(canvas, "Settings Button", place(220.0f, 50.0f, 54.0f, 54.0f), Icon::Gear,
+               rgb(0x6a4fd1));
+    iconButton(canvas, "Back Button", place(282.0f, 50.0f, 54.0f, 54.0f), Icon::Back,
+               rgb(0xd1574f));
+    iconButton(canvas, "Pause Button", place(344.0f, 50.0f, 54.0f, 54.0f), Icon::Pause,
+               rgb(0x4f9fd1));
     Text* small = label(canvas, "Note", place(10.0f, 6.0f, 420.0f, 38.0f),
-                        "Left aligned text wraps inside its rect when it runs long.", 15.0f, rgb(0xd8e2ec),
-                        TextAnchor::MiddleLeft);
+                        "Left aligned text wraps inside its rect when it runs long.", 15.0f,
+                        rgb(0xd8e2ec), TextAnchor::MiddleLeft);
     small->outline = true;
 
-    ScrollRect* list = scrollView(canvas, "Level List", place(432.0f, 6.0f, 300.0f, 160.0f), {0.0f, 8 * 44.0f});
+    ScrollRect* list =
+        scrollView(canvas, "Level List", place(432.0f, 6.0f, 300.0f, 160.0f), {0.0f, 8 * 44.0f});
     GameObject* content = &list->content->gameObject();
     for (int i = 0; i < 8; ++i) {
         ui::Place row{{0.0f, 1.0f}, {6.0f, -6.0f - 44.0f * float(i)}, {240.0f, 38.0f}};
-        Image* r = panel(content, "Row " + std::to_string(i + 1), row, i < 3 ? rgb(0x2e6b3f) : rgb(0x3a4654));
+        Image* r = panel(content, "Row " + std::to_string(i + 1), row,
+                         i < 3 ? rgb(0x2e6b3f) : rgb(0x3a4654));
         r->gameObject().getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
-        label(&r->gameObject(), "Label", at({0.0f, 0.5f}, {50.0f, 0.0f}, {180.0f, 30.0f}), "Level " + std::to_string(i + 1),
-              20.0f, colors::white, TextAnchor::MiddleLeft)
+        label(&r->gameObject(), "Label", at({0.0f, 0.5f}, {50.0f, 0.0f}, {180.0f, 30.0f}),
+              "Level " + std::to_string(i + 1), 20.0f, colors::white, TextAnchor::MiddleLeft)
             ->gameObject()
             .getComponent<RectTransform>()
             ->pivot = {0.0f, 0.5f};
-        icon(&r->gameObject(), "Icon", at({0.0f, 0.5f}, {20.0f, 0.0f}, {26.0f, 26.0f}), i < 3 ? Icon::Star : Icon::Lock);
+        icon(&r->gameObject(), "Icon", at({0.0f, 0.5f}, {20.0f, 0.0f}, {26.0f, 26.0f}),
+             i < 3 ? Icon::Star : Icon::Lock);
     }
 
-    Scrollbar* hbar = scrollbar(canvas, "Scrollbar", place(744.0f, 6.0f, 86.0f, 20.0f), ScrollbarDirection::LeftToRight);
+    Scrollbar* hbar = scrollbar(canvas, "Scrollbar", place(744.0f, 6.0f, 86.0f, 20.0f),
+                                ScrollbarDirection::LeftToRight);
     hbar->size = 0.35f;
     hbar->setValueWithoutNotify(0.3f);
 
-    rawImage(canvas, "Render Texture Picture", place(744.0f, 34.0f, 236.0f, 132.0f), closeUpTexture);
-    label(canvas, "Render Texture Caption", place(748.0f, 140.0f, 200.0f, 24.0f), "render texture", 15.0f, colors::white,
-          TextAnchor::UpperLeft)
+    rawImage(canvas, "Render Texture Picture", place(744.0f, 34.0f, 236.0f, 132.0f),
+             closeUpTexture);
+    label(canvas, "Render Texture Caption", place(748.0f, 140.0f, 200.0f, 24.0f), "render texture",
+          15.0f, colors::white, TextAnchor::UpperLeft)
         ->outline = true;
     rawImage(canvas, "Video Picture", place(990.0f, 34.0f, 282.0f, 132.0f), video);
-    label(canvas, "Video Caption", place(994.0f, 140.0f, 200.0f, 24.0f), "video", 15.0f, colors::white,
-          TextAnchor::UpperLeft)
+    label(canvas, "Video Caption", place(994.0f, 140.0f, 200.0f, 24.0f), "video", 15.0f,
+          colors::white, TextAnchor::UpperLeft)
         ->outline = true;
-    Text* coins = label(canvas, "Coins", place(990.0f, 6.0f, 282.0f, 24.0f), "1500", 22.0f, rgb(0xffd34a),
-                        TextAnchor::MiddleRight);
+    Text* coins = label(canvas, "Coins", place(990.0f, 6.0f, 282.0f, 24.0f), "1500", 22.0f,
+                        rgb(0xffd34a), TextAnchor::MiddleRight);
     coins->bold = true;
     icon(canvas, "Coin", place(990.0f, 6.0f, 24.0f, 24.0f), Icon::Coin);
 }

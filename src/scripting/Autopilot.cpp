@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/AIController.h"
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
@@ -19,7 +19,7 @@ namespace kes {
 
 namespace {
 
-constexpr float kSafeAltitude = 60.0f;  // above the ground, before it pulls up
+constexpr float kSafeAltitude = 60.0f;   // above the ground, before it pulls up
 constexpr float kDiveAltitude = 220.0f;  // climbs to here before diving again
 constexpr float kGunRange = 600.0f;
 constexpr float kGunMiss = 5.0f;  // metres off the aim line it still fires at
@@ -27,16 +27,18 @@ constexpr float kMissileRange = 800.0f;
 constexpr float kMissileMinRange = 120.0f;  // a missile turns too wide to hit a closer fighter
 constexpr int kMissilesForFighters = 5;
 constexpr float kRoundSpeed = 500.0f;
-constexpr float kExtendBelow = 220.0f;   // a fighter this close and off the nose ...
-constexpr float kExtendOffNose = 0.6f;   // ... (radians) is run from ...
-constexpr float kExtendUntil = 420.0f;   // ... until it is this far
-constexpr int kExtendFrames = 360;       // or for this long at most
+constexpr float kExtendBelow = 220.0f;  // a fighter this close and off the nose ...
+constexpr float kExtendOffNose = 0.6f;  // ... (radians) is run from ...
+constexpr float kExtendUntil = 420.0f;  // ... until it is this far
+constexpr int kExtendFrames = 360;      // or for this long at most
 constexpr int kTurnInFrames = 300;
 constexpr float kCruiseAltitude = 220.0f;
-constexpr float kPassedBelow = 150.0f;   // a ground target this close and off the nose too
-constexpr float kKeepTarget = 0.4f;      // keeps its target unless another is this much nearer
+constexpr float kPassedBelow = 150.0f;  // a ground target this close and off the nose too
+constexpr float kKeepTarget = 0.4f;     // keeps its target unless another is this much nearer
 
-float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float clampUnit(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 
 // The living enemy or ground target nearest to `from`.
 GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out, int& left) {
@@ -54,7 +56,8 @@ GameObject* nearestTarget(Engine& engine, const glm::vec3& from, glm::vec3& out,
         }
     };
     for (DamageManager* d : engine.findObjectsOfType<DamageManager>())
-        if (!d->isPlayer() && !d->isDead() && !d->gameObject().destroyed()) consider(d->gameObject());
+        if (!d->isPlayer() && !d->isDead() && !d->gameObject().destroyed())
+            consider(d->gameObject());
     for (Target* t : engine.findObjectsOfType<Target>())
         if (!t->IsPlayer && !t->isDestroyed() && !t->gameObject().destroyed())
             consider(t->gameObject());
@@ -89,8 +92,8 @@ AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotatio
     const float height = position.y - groundHeight;
     if (height < kSafeAltitude) climbing = true;
     if (height > kDiveAltitude) climbing = false;
-    const bool low = climbing ||
-                     (forward.y < -0.2f && position.y + forward.y * 150.0f < groundHeight + 30.0f);
+    const bool low =
+        climbing || (forward.y < -0.2f && position.y + forward.y * 150.0f < groundHeight + 30.0f);
     if (low) {
         glm::vec3 ahead(forward.x, 0.0f, forward.z);
         ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
@@ -106,8 +109,7 @@ AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotatio
     // (up with a negative stick, down with a positive one); close to the nose, steer
     // the last degrees by the stick's yaw instead. The rates damp both axes.
     const bool above = local.y >= 0.0f;
-    const float rollError =
-        above ? std::atan2(local.x, local.y) : -std::atan2(local.x, -local.y);
+    const float rollError = above ? std::atan2(local.x, local.y) : -std::atan2(local.x, -local.y);
     const float w = std::clamp((offNose - 0.03f) / 0.12f, 0.0f, 1.0f);
     c.stickX = clampUnit(w * rollError * 1.5f + (1.0f - w) * local.x * 10.0f - rates.x * 0.25f);
     const float pitchError = std::atan2(-local.y, std::max(local.z, 0.0f) + 1e-3f);
@@ -151,7 +153,8 @@ void Autopilot::endOfFrame() {
     // Finish one target before turning to the next, unless another is much nearer.
     if (GameObject* kept = current_.get(); alive(kept) && kept != target) {
         const glm::vec3 keptAt = kept->transform().position();
-        if (!target || glm::distance(position, keptAt) * kKeepTarget < glm::distance(position, targetPosition)) {
+        if (!target || glm::distance(position, keptAt) * kKeepTarget <
+                           glm::distance(position, targetPosition)) {
             target = kept;
             targetPosition = keptAt;
         }
@@ -164,13 +167,17 @@ void Autopilot::endOfFrame() {
     const FlightSystem* enemyFlight = target ? target->getComponent<FlightSystem>() : nullptr;
     if (target) {
         const auto* body = target->getComponent<Rigidbody>();
-        const glm::vec3 velocity = enemyFlight ? enemyFlight->velocity() : body ? body->velocity() : glm::vec3(0.0f);
+        const glm::vec3 velocity = enemyFlight ? enemyFlight->velocity()
+                                   : body      ? body->velocity()
+                                               : glm::vec3(0.0f);
         aim = leadPoint(position, targetPosition, velocity, kRoundSpeed);
     }
     const float distance = glm::distance(position, targetPosition);
     const float offNose =
-        distance > 1e-3f ? std::acos(std::clamp(glm::dot(forward, (targetPosition - position) / distance), -1.0f, 1.0f))
-                         : 0.0f;
+        distance > 1e-3f
+            ? std::acos(std::clamp(glm::dot(forward, (targetPosition - position) / distance), -1.0f,
+                                   1.0f))
+            : 0.0f;
 
     // An enemy fighter turns with the jet: circling close behind each other nobody gets a
     // shot. Run out from it first, then turn and meet it head-on.
@@ -193,30 +200,37 @@ void Autopilot::endOfFrame() {
     if (extending_) {
         glm::vec3 away = position - targetPosition;
         away.y = 0.0f;
-        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(forward.x, 0.0f, forward.z);
+        away = glm::length(away) > 1e-3f ? glm::normalize(away)
+                                         : glm::vec3(forward.x, 0.0f, forward.z);
         aim = position + away * 400.0f;
         aim.y = groundHeight + kCruiseAltitude;
     }
-    AutopilotCommand c = steerToward(position, rotation, haveTarget ? &aim : nullptr,
-                                     {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
+    AutopilotCommand c =
+        steerToward(position, rotation, haveTarget ? &aim : nullptr,
+                    {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
     if (extending_) c.gun = c.missile = false;
     // Missiles once the seeker has locked on, most of them kept for fighters, which the gun
     // hardly catches: at the one it is after, and not so close that the missile cannot turn.
     const auto* weapons = jet->getComponent<WeaponController>();
     const WeaponLauncher* rack = weapons ? weapons->launcher(1) : nullptr;
-    const bool atFighter = enemyFlight && rack && rack->lockedTarget() == target && distance >= kMissileMinRange;
-    const bool spare = !enemyFlight && rack && rack->lockedTarget() && rack->ammoLeft() > kMissilesForFighters;
+    const bool atFighter =
+        enemyFlight && rack && rack->lockedTarget() == target && distance >= kMissileMinRange;
+    const bool spare =
+        !enemyFlight && rack && rack->lockedTarget() && rack->ammoLeft() > kMissilesForFighters;
     if (!atFighter && !spare) c.missile = false;
     // KESTROVANE_AUTOPILOT_TRACE=1 prints what it does once a second, to tune levels by.
     static const bool trace = std::getenv("KESTROVANE_AUTOPILOT_TRACE") != nullptr;
     if (trace && engine_.time().frameCount % 60 == 0)
-        std::fprintf(stderr,
-                     "autopilot frame %lld %s (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
-                     "%s stick (%.2f %.2f) gun %d missile %d hp %.0f left %d ammo %d/%d\n",
-                     static_cast<long long>(engine_.time().frameCount), jet->name().c_str(), position.x, position.y,
-                     position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
-                     targetPosition.z, target ? target->name().c_str() : "-", c.stickX, c.stickY, c.gun,
-                     c.missile, jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f, left, ammo(*jet, 0), ammo(*jet, 1));
+        std::fprintf(
+            stderr,
+            "autopilot frame %lld %s (%.0f %.0f %.0f) target %s (%.0f %.0f %.0f) "
+            "%s stick (%.2f %.2f) gun %d missile %d hp %.0f left %d ammo %d/%d\n",
+            static_cast<long long>(engine_.time().frameCount), jet->name().c_str(), position.x,
+            position.y, position.z, haveTarget ? "yes" : "no", targetPosition.x, targetPosition.y,
+            targetPosition.z, target ? target->name().c_str() : "-", c.stickX, c.stickY, c.gun,
+            c.missile,
+            jet->getComponent<DamageManager>() ? jet->getComponent<DamageManager>()->HP : 0.0f,
+            left, ammo(*jet, 0), ammo(*jet, 1));
     TouchInput& kit = TouchInput::of(engine_);
     kit.scriptAxis("Mouse X", c.stickX);
     kit.scriptAxis("Mouse Y", c.stickY);

@@ -13,10 +13,10 @@ namespace kes {
 class FlightSystem;
 
 struct AutopilotCommand {
-    float stickX = 0.0f;  // "Mouse X": roll right (with a little yaw) when positive
-    float stickY = 0.0f;  // "Mouse Y": nose down when positive
-    bool gun = false;     // "Fire4"
-    bool missile = false; // "Fire1"
+    float stickX = 0.0f;   // "Mouse X": roll right (with a little yaw) when positive
+    float stickY = 0.0f;   // "Mouse Y": nose down when positive
+    bool gun = false;      // "Fire4"
+    bool missile = false;  // "Fire1"
 };
 
 // What the autopilot decides for a jet at `position` with `rotation`, flying at a

@@ -19,16 +19,27 @@
 
 namespace kes {
 
-enum class ScriptOp { Wait, Frames, Press, Hold, Release, Axis, Autopilot, Scene, Expect, Screenshot };
+enum class ScriptOp {
+    Wait,
+    Frames,
+    Press,
+    Hold,
+    Release,
+    Axis,
+    Autopilot,
+    Scene,
+    Expect,
+    Screenshot
+};
 
 struct ScriptCommand {
     ScriptOp op;
     int line = 0;
-    std::string text;     // the line as written, for messages
-    std::string name;     // button, axis, scene, key or file
-    std::string compare;  // expect: the operator
-    std::string value;    // expect: the value as written
-    double number = 0.0;  // wait seconds, axis value
+    std::string text;        // the line as written, for messages
+    std::string name;        // button, axis, scene, key or file
+    std::string compare;     // expect: the operator
+    std::string value;       // expect: the value as written
+    double number = 0.0;     // wait seconds, axis value
     std::int64_t count = 0;  // frames
     bool on = false;         // autopilot
 };

@@ -10,9 +10,6 @@
 #include "aircraft/FlightView.h"
 #include "aircraft/PlayerController.h"
 #include "aircraft/ValueLerp.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/PlayerManager.h"
@@ -20,6 +17,9 @@
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -82,7 +82,8 @@ protected:
             jet->addComponent<SphereCollider>(2.0f);
             flight = jet->addComponent<FlightSystem>();
             for (const char* name : {"Gun", "Rack"}) {
-                auto* l = engine.createObject(name, &jet->transform())->addComponent<WeaponLauncher>();
+                auto* l =
+                    engine.createObject(name, &jet->transform())->addComponent<WeaponLauncher>();
                 l->Missile = round();
                 l->FireRate = 0.0f;
                 l->InfinityAmmo = true;

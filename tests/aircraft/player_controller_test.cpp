@@ -88,7 +88,8 @@ TEST_F(PlayerControllerTest, TiltModeSteersByTheDeviceAcceleration) {
     EXPECT_TRUE(!flight->FixedX && !flight->FixedY && flight->FixedZ);
 }
 
-TEST_F(PlayerControllerTest, ARollPressIsIgnoredAfterOneAndAHalfSecondsAndAcceptedAfterTwoPointOne) {
+TEST_F(PlayerControllerTest,
+       ARollPressIsIgnoredAfterOneAndAHalfSecondsAndAcceptedAfterTwoPointOne) {
     tapRoll();
     EXPECT_EQ(countLog("Rolling!"), 1);
     EXPECT_EQ(countLog("axis2"), 1);
@@ -113,7 +114,8 @@ TEST_F(PlayerControllerTest, TheRollTurnsTheVisualModelPushesTheBodyAndEndsWithA
     EXPECT_LE(pc->dodgeTimer, 0.0f);
     // The reset brings the model back toward the reference attitude.
     runFor(3.0);
-    EXPECT_NEAR(glm::dot(graphic->transform().rotation(), startpos->transform().rotation()), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(graphic->transform().rotation(), startpos->transform().rotation()), 1.0f,
+                1e-4f);
 }
 
 TEST_F(PlayerControllerTest, ASecondRollRestartsTheSharedResetCounterAndBothResetsEndTogether) {
@@ -165,7 +167,8 @@ TEST_F(PlayerControllerTest, NothingFiresWhileInactiveButTheCoolDownRunsOn) {
     EXPECT_EQ(weapons->launcher(0)->shotsFired(), 1);  // "Fire4": the gun
 }
 
-TEST_F(PlayerControllerTest, TheGunKeepsTheCameraFocusingEveryFrameAndReleasingItRelaxesEveryFrame) {
+TEST_F(PlayerControllerTest,
+       TheGunKeepsTheCameraFocusingEveryFrameAndReleasingItRelaxesEveryFrame) {
     auto* lerp = engine.createObject("ValueLerp")->addComponent<ValueLerp>();
     input.scriptHold("Fire4", true);
     SequenceId last = 0;

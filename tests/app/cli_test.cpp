@@ -10,8 +10,8 @@
 
 #include "support/RunGame.h"
 
-using kes::test::RunResult;
 using kes::test::runGame;
+using kes::test::RunResult;
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST_F(CliTest, ScriptExitCodes) {
         {"wait 0.5\nleap\n", 2, "line 2: unknown command 'leap'"},
     };
     for (const auto& c : cases) {
-        const RunResult r = runGame("--headless --level 4 --script " + script(c.text) + " " + dataDir());
+        const RunResult r =
+            runGame("--headless --level 4 --script " + script(c.text) + " " + dataDir());
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }

@@ -6,12 +6,12 @@
 #include "enemies/Blast.h"
 #include "enemies/BlastRules.h"
 #include "enemies/explosionForce.h"
+#include "kits/flightkit/Blast.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "kits/flightkit/Blast.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -43,7 +43,8 @@ TEST(BlastSoundPick, ThePlayedClipTakesIndexZero) {
 class BlastFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setSink([this](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+        Log::setSink(
+            [this](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
         store = KeyValueStore::inMemory();
         player = engine.createObject("Jet");
         player->setTag("Player");
@@ -142,8 +143,8 @@ TEST_P(HealthBarNick, OnlyStrictlyWithinFiveUnitsOfThePlayerOncePerBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, HealthBarNick,
-                         ::testing::Values(NickCase{4.9f, 1.0f - 2 * 0.00005f}, NickCase{5.0f, 1.0f},
-                                           NickCase{40.0f, 1.0f}));
+                         ::testing::Values(NickCase{4.9f, 1.0f - 2 * 0.00005f},
+                                           NickCase{5.0f, 1.0f}, NickCase{40.0f, 1.0f}));
 
 TEST_F(BlastFixture, TurnsToItsAnglesAndRemovesItselfAfterItsWaitTime) {
     explosionForce* blast = blastAt({0, 0, 0});

@@ -7,8 +7,8 @@
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/CloudsGenerator.h"
-#include "platform/content/ContentReader.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/content/ContentReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -28,7 +28,9 @@ public:
     std::vector<std::string> infos, errors;
 };
 
-std::shared_ptr<Texture2D> uniformMap(Color c) { return std::make_shared<Texture2D>(8, 8, c); }
+std::shared_ptr<Texture2D> uniformMap(Color c) {
+    return std::make_shared<Texture2D>(8, 8, c);
+}
 
 Prefab marker() {
     return [](Engine& e) { return e.createObject("Cloud"); };
@@ -144,8 +146,8 @@ TEST(CloudsContent, TheShippedFieldGivesEveryLevelAFewHundredClouds) {
         for (int x = 0; x < map->width(); ++x) present += map->getPixel(x, y).g >= kCloudCoverage;
     EXPECT_NEAR(present / float(map->width() * map->height()), content.heightMap.coverage, 0.01f);
 
-    const auto spots = cloudField(content.density, content.startPos, content.endPos, *map,
-                                  content.puffVariants);
+    const auto spots =
+        cloudField(content.density, content.startPos, content.endPos, *map, content.puffVariants);
     EXPECT_GT(spots.size(), 150u);
     EXPECT_LT(spots.size(), 800u);
 }
@@ -156,7 +158,8 @@ TEST(CloudsContent, TheHeightMapIsTheSameForTheSameParameters) {
     p.height = 16;
     CloudMapParams q = p;
     q.seed = 2;
-    const auto a = makeCloudHeightMap(p), again = makeCloudHeightMap(p), other = makeCloudHeightMap(q);
+    const auto a = makeCloudHeightMap(p), again = makeCloudHeightMap(p),
+               other = makeCloudHeightMap(q);
     EXPECT_EQ(a->data(), again->data());
     EXPECT_NE(a->data(), other->data());
 }

@@ -9,9 +9,9 @@
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/render/GlFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlFixture.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiFactory.h"
 

@@ -25,23 +25,22 @@ TEST_P(BaseGuardBands, ApplyInOrderWithStrictBounds) {
     EXPECT_EQ(baseGuardEases(c.distance, c.localHeight, 100.0f), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, BaseGuardBands,
-    ::testing::Values(
-        // On a bound the band whose bound is met does not act.
-        BandCase{"at800", 800, 25, {}},
-        BandCase{"at700", 700, 25, {{K::Size, 0.45f}}},
-        BandCase{"at500", 500, 25, {{K::Height, 100}}},
-        BandCase{"at400", 400, 25, {{K::Height, 100}}},
-        BandCase{"at100", 100, 25, {{K::Size, 0.35f}}},
-        // Two bands in one frame.
-        BandCase{"closeAndHigh", 50, 25, {{K::Size, 0.35f}, {K::Height, 30}}},
-        BandCase{"closeAndLow", 50, 20, {{K::Size, 0.35f}, {K::Height, 170}}},
-        BandCase{"mid", 600, 25, {{K::Size, 0.45f}, {K::Height, 100}}},
-        BandCase{"near", 450, 25, {{K::Size, 0.4f}, {K::Height, 100}}},
-        BandCase{"farAndHigh", 900, 25, {{K::Height, -600}, {K::Size, 0.7f}}},
-        BandCase{"farAndLow", 900, 20, {{K::Size, 0.7f}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Distances, BaseGuardBands,
+                         ::testing::Values(
+                             // On a bound the band whose bound is met does not act.
+                             BandCase{"at800", 800, 25, {}},
+                             BandCase{"at700", 700, 25, {{K::Size, 0.45f}}},
+                             BandCase{"at500", 500, 25, {{K::Height, 100}}},
+                             BandCase{"at400", 400, 25, {{K::Height, 100}}},
+                             BandCase{"at100", 100, 25, {{K::Size, 0.35f}}},
+                             // Two bands in one frame.
+                             BandCase{"closeAndHigh", 50, 25, {{K::Size, 0.35f}, {K::Height, 30}}},
+                             BandCase{"closeAndLow", 50, 20, {{K::Size, 0.35f}, {K::Height, 170}}},
+                             BandCase{"mid", 600, 25, {{K::Size, 0.45f}, {K::Height, 100}}},
+                             BandCase{"near", 450, 25, {{K::Size, 0.4f}, {K::Height, 100}}},
+                             BandCase{"farAndHigh", 900, 25, {{K::Height, -600}, {K::Size, 0.7f}}},
+                             BandCase{"farAndLow", 900, 20, {{K::Size, 0.7f}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AttackerTargetHeight, ClimbsAboveThePlayerOnlyAtOrBelowTheLowAltitude) {
     EXPECT_EQ(attackerTargetHeight(0.0f), -30.0f);
@@ -66,8 +65,9 @@ TEST(RotateTowards, TurnsAtMostTheGivenAngleAlongTheShorterArc) {
     const glm::quat to = quatFromEuler({0, 300, 0});  // 60 degrees the other way round
     const glm::quat step = rotateTowards(from, to, 10.0f);
     EXPECT_NEAR(eulerFromQuat(step).y, 350.0f, 1e-2f);
-    EXPECT_NEAR(glm::dot(rotateTowards(from, to, 90.0f), to) * glm::dot(rotateTowards(from, to, 90.0f), to),
-                1.0f, 1e-6f);
+    EXPECT_NEAR(
+        glm::dot(rotateTowards(from, to, 90.0f), to) * glm::dot(rotateTowards(from, to, 90.0f), to),
+        1.0f, 1e-6f);
     EXPECT_EQ(rotateTowards(from, to, 0.0f), from) << "no turn allowed, no turn";
 }
 

@@ -63,7 +63,8 @@ TEST_F(HelicopterFixture, AttackerSettlesIntoACircleAroundAStillPlayer) {
     backend.run(60 * 3);
     const glm::vec3 after = t.position() - p;
     const float swept = std::abs(std::atan2(before.x * after.z - before.z * after.x,
-                                            before.x * after.x + before.z * after.z)) * 57.29578f;
+                                            before.x * after.x + before.z * after.z)) *
+                        57.29578f;
     EXPECT_NEAR(swept, 30.0f, 1.5f) << "about 10 degrees a second around the player";
     EXPECT_NEAR(horizontalDistance(t.position(), p), 20.0f, 1.0f);
 }

@@ -8,8 +8,8 @@
 #include "enemies/Indicator2.h"
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "kits/indicators/IndicatorManager.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -29,13 +29,14 @@ TEST_P(DistanceLabel, RoundsDownToWholeMetres) {
     EXPECT_EQ(distanceLabel(GetParam().metres), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, DistanceLabel,
-    ::testing::Values(LabelCase{153.8f, "153 m"}, LabelCase{0.4f, "0 m"}, LabelCase{0.0f, "0 m"},
-                      LabelCase{std::nextafter(1000.0f, 0.0f), "999 m"}, LabelCase{1000.0f, "1000 m"},
-                      LabelCase{4.0e9f, "4000000000 m"}, LabelCase{-0.1f, ""},
-                      LabelCase{std::numeric_limits<float>::lowest(), ""},
-                      LabelCase{std::numeric_limits<float>::quiet_NaN(), ""}));
+INSTANTIATE_TEST_SUITE_P(Distances, DistanceLabel,
+                         ::testing::Values(LabelCase{153.8f, "153 m"}, LabelCase{0.4f, "0 m"},
+                                           LabelCase{0.0f, "0 m"},
+                                           LabelCase{std::nextafter(1000.0f, 0.0f), "999 m"},
+                                           LabelCase{1000.0f, "1000 m"},
+                                           LabelCase{4.0e9f, "4000000000 m"}, LabelCase{-0.1f, ""},
+                                           LabelCase{std::numeric_limits<float>::lowest(), ""},
+                                           LabelCase{std::numeric_limits<float>::quiet_NaN(), ""}));
 
 // A canvas with the marker layer, a camera at the origin looking along +Z.
 class MarkedEnemies : public ::testing::Test {
@@ -119,7 +120,8 @@ TEST_F(MarkedEnemies, AnEnemyBehindGetsAnEdgeArrowOnItsOwnSideWithUprightText) {
     const glm::vec2 c = centreOf(marker);
     EXPECT_NEAR(c.x, 1216.0f, 0.5f) << "on the right edge of the 0.9 rectangle";
     EXPECT_NEAR(c.y, 360.0f, 0.5f);
-    EXPECT_NEAR(std::abs(glm::dot(marker->transform().rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f)
+    EXPECT_NEAR(std::abs(glm::dot(marker->transform().rotation(), glm::quat(1, 0, 0, 0))), 1.0f,
+                1e-5f)
         << "pointing right";
     const glm::quat text = marker->distanceText->transform().rotation();
     EXPECT_NEAR(std::abs(glm::dot(text, glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kits/touchinput/TouchInput.h"
 #include "levelplay/GameManager.h"
 #include "levelplay/MissionWayPoint.h"
 #include "levelplay/Times_2.h"
@@ -7,7 +8,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
-#include "kits/touchinput/TouchInput.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,8 +28,8 @@ TEST(DisplayCountdown, Shows0010DownTo0002AndSwitchesOffAt0001) {
         if (seen.empty() || seen.back() != label->text) seen.push_back(label->text);
     }
     EXPECT_FALSE(label->enabled());
-    EXPECT_EQ(seen, (std::vector<std::string>{"00:10", "00:09", "00:08", "00:07", "00:06", "00:05", "00:04",
-                                              "00:03", "00:02"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"00:10", "00:09", "00:08", "00:07", "00:06", "00:05",
+                                              "00:04", "00:03", "00:02"}));
     backend.run(120);
     EXPECT_FALSE(label->enabled()) << "it stays off while the count goes below zero";
     EXPECT_LT(Times_2::Instance->totalTime, 0.0f);
@@ -86,7 +86,11 @@ TEST_F(TapTest, TapsMoreThanHalfASecondApartNeverCount) {
 TEST(WayPoint, StaysInsideTheScreenAtBothEdges) {
     const glm::ivec2 screen{1280, 720};
     const glm::vec2 size{64, 48};
-    struct Case { glm::vec2 p; bool behind; glm::vec2 want; };
+    struct Case {
+        glm::vec2 p;
+        bool behind;
+        glm::vec2 want;
+    };
     const Case cases[] = {
         {{640, 360}, false, {640, 360}},
         {{-500, 900}, false, {32, 696}},

@@ -39,7 +39,8 @@ protected:
         remote = engine.addSystem(std::make_unique<RemoteSettings>());
         events = std::make_shared<MemoryAnalyticsSink>();
         Analytics::setSink(events);
-        engine.scenes().registerScene(kGamePlaySceneName, [this](Engine& e) { buildGamePlayScene(e, content); });
+        engine.scenes().registerScene(kGamePlaySceneName,
+                                      [this](Engine& e) { buildGamePlayScene(e, content); });
         registerEnvironmentScenes(engine);
         for (const char* name : {"Loading", "DidivarovuDoda"})
             engine.scenes().registerScene(name, [](Engine& e) { e.createObject("Placeholder"); });

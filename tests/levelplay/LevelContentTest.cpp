@@ -14,7 +14,8 @@ TEST(LevelContent, TheShippedContentLoads) {
     EXPECT_FALSE(content.rewardJets.empty());
     int previousUnits = 0;
     for (const auto& level : content.levels.levels) {
-        const int placed = static_cast<int>(level.firstWave.units.size() + level.secondWave.units.size());
+        const int placed =
+            static_cast<int>(level.firstWave.units.size() + level.secondWave.units.size());
         EXPECT_EQ(level.killTarget, placed) << "level " << level.number;
         EXPECT_GE(placed, previousUnits) << "difficulty never drops, level " << level.number;
         previousUnits = placed;
@@ -38,25 +39,32 @@ class BadContent : public ::testing::TestWithParam<int> {};
 
 const std::vector<BadCase>& badCases() {
     static const std::vector<BadCase> cases = {
-        {"kill target off", "levels.json", [](nlohmann::json& j) { j["levels"][2]["killTarget"] = 99; },
-         "/levels/2/killTarget", "differs from the"},
+        {"kill target off", "levels.json",
+         [](nlohmann::json& j) { j["levels"][2]["killTarget"] = 99; }, "/levels/2/killTarget",
+         "differs from the"},
         {"unknown unit", "levels.json",
          [](nlohmann::json& j) { j["levels"][0]["enemies"][1]["type"] = "zeppelin"; },
          "/levels/0/enemies/1/type", "unknown unit type \"zeppelin\""},
-        {"environment out of range", "levels.json", [](nlohmann::json& j) { j["levels"][5]["environment"] = 3; },
-         "/levels/5/environment", "out of range 0..2"},
-        {"missing objective", "levels.json", [](nlohmann::json& j) { j["levels"][7].erase("objective"); },
-         "/levels/7", "missing member \"objective\""},
-        {"level out of order", "levels.json", [](nlohmann::json& j) { j["levels"][3]["number"] = 5; },
-         "/levels/3/number", "stands where level 4 belongs"},
+        {"environment out of range", "levels.json",
+         [](nlohmann::json& j) { j["levels"][5]["environment"] = 3; }, "/levels/5/environment",
+         "out of range 0..2"},
+        {"missing objective", "levels.json",
+         [](nlohmann::json& j) { j["levels"][7].erase("objective"); }, "/levels/7",
+         "missing member \"objective\""},
+        {"level out of order", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["number"] = 5; }, "/levels/3/number",
+         "stands where level 4 belongs"},
         {"too few levels", "levels.json", [](nlohmann::json& j) { j["levels"].erase(23); },
          "/levels", "exactly 24"},
         {"position not a vector", "levels.json",
-         [](nlohmann::json& j) { j["levels"][1]["spawnPoint"]["position"] = {1, 2}; },
+         [](nlohmann::json& j) {
+             j["levels"][1]["spawnPoint"]["position"] = {1, 2};
+         },
          "/levels/1/spawnPoint/position", "exactly 3"},
         {"jet price text", "jets.json", [](nlohmann::json& j) { j["jets"][4]["price"] = "cheap"; },
          "/jets/4/price", "whole number"},
-        {"eleven jets", "jets.json", [](nlohmann::json& j) { j["jets"].erase(11); }, "/jets", "exactly 12"},
+        {"eleven jets", "jets.json", [](nlohmann::json& j) { j["jets"].erase(11); }, "/jets",
+         "exactly 12"},
         {"reward jet not in the hangar", "rewards.json",
          [](nlohmann::json& j) { j["rewardJets"][0]["Carindex"] = 12; }, "/rewardJets/0/Carindex",
          "out of range 0..11"},

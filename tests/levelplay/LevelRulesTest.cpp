@@ -29,11 +29,13 @@ TEST_F(ProgressTest, TheFirstStepOpensTheCompletedLevel) {
 }
 
 TEST_F(ProgressTest, ModeUnlocksDependOnTheOffsetAndTheLevel) {
-    struct Case { int offset, level, mode1, mode2; };
+    struct Case {
+        int offset, level, mode1, mode2;
+    };
     const Case cases[] = {
-        {0, 4, 0, 0}, {0, 5, 1, 0}, {0, 8, 1, 0},     // first mode opens the second from level 5
-        {8, 13, 0, 0}, {8, 14, 0, 1}, {8, 16, 0, 1},  // second opens the third from level 14
-        {16, 17, 0, 0}, {16, 24, 0, 0},               // no rule for the third mode
+        {0, 4, 0, 0},   {0, 5, 1, 0},   {0, 8, 1, 0},   // first mode opens the second from level 5
+        {8, 13, 0, 0},  {8, 14, 0, 1},  {8, 16, 0, 1},  // second opens the third from level 14
+        {16, 17, 0, 0}, {16, 24, 0, 0},                 // no rule for the third mode
     };
     for (const auto& c : cases) {
         store->deleteKey("mode1");
@@ -45,7 +47,11 @@ TEST_F(ProgressTest, ModeUnlocksDependOnTheOffsetAndTheLevel) {
 }
 
 TEST_F(ProgressTest, TheNextLockedLevelOfTheBlockOpens) {
-    struct Case { int offset; int openUpTo; int expectOpened; };
+    struct Case {
+        int offset;
+        int openUpTo;
+        int expectOpened;
+    };
     // openUpTo: block levels offset+1 .. openUpTo are open before the update.
     const Case cases[] = {{0, 3, 4}, {8, 8, 9}, {8, 12, 13}, {16, 17, 18}};
     for (const auto& c : cases) {
@@ -83,10 +89,9 @@ TEST_F(ProgressTest, TheFrontierGrowsOnlyWithItsOwnFirstCompletion) {
 
     std::vector<AfterProgress> offers;
     for (int n = 2; n <= 5; ++n) offers.push_back(levelrules::completionProgressUpdate(n, 0, 24));
-    EXPECT_EQ(offers, (std::vector<AfterProgress>{AfterProgress::ShowCompletePanel,
-                                                  AfterProgress::RewardJetOffer,
-                                                  AfterProgress::ShowCompletePanel,
-                                                  AfterProgress::RewardJetOffer}))
+    EXPECT_EQ(offers, (std::vector<AfterProgress>{
+                          AfterProgress::ShowCompletePanel, AfterProgress::RewardJetOffer,
+                          AfterProgress::ShowCompletePanel, AfterProgress::RewardJetOffer}))
         << "every second new level";
     EXPECT_EQ(get(keys::kLevelUnlock), 6);
     EXPECT_EQ(get(keys::kRewardPlaneCounter), 6);
@@ -130,11 +135,15 @@ TEST_F(ProgressTest, ANegativeRewardPositionStartsTheListOver) {
 }
 
 TEST(DisplayClock, FormatsMinutesAndRoundedSeconds) {
-    struct Case { float t; const char* text; bool off; };
+    struct Case {
+        float t;
+        const char* text;
+        bool off;
+    };
     const Case cases[] = {
-        {10.0f, "00:10", false}, {9.984f, "00:10", false}, {9.4f, "00:09", false},
+        {10.0f, "00:10", false},  {9.984f, "00:10", false}, {9.4f, "00:09", false},
         {2.5f, "00:02", false},  // half to even
-        {3.5f, "00:04", false},  {1.2f, "00:01", true},   {59.7f, "01:00", false},
+        {3.5f, "00:04", false},   {1.2f, "00:01", true},    {59.7f, "01:00", false},
         {119.6f, "02:00", false}, {75.0f, "01:15", false},
     };
     for (const auto& c : cases) {
@@ -145,7 +154,10 @@ TEST(DisplayClock, FormatsMinutesAndRoundedSeconds) {
 }
 
 TEST(Cooldown, FlipAndMissileFillsTake992And101Steps) {
-    struct Case { float step; int steps; };
+    struct Case {
+        float step;
+        int steps;
+    };
     for (const auto& c : {Case{0.001f, 992}, Case{0.01f, 101}}) {
         float fill = 1.0f;
         int steps = 0;

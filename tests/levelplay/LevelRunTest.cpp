@@ -54,7 +54,8 @@ TEST_F(GamePlayTest, TheInterfaceAppearsAfter3AndAHalfSecondsWithTheObjectiveFor
     EXPECT_EQ(lm().objecivePanelText->text, content.levels.levels[2].objective);
     EXPECT_TRUE(lm().pauseButton->interactable);
     EXPECT_TRUE(lm().camButton->interactable);
-    for (auto& group : lm().UiTutComponents) EXPECT_TRUE(shown(group)) << "all controls in a normal opening";
+    for (auto& group : lm().UiTutComponents)
+        EXPECT_TRUE(shown(group)) << "all controls in a normal opening";
     EXPECT_EQ(lm().instruction->sprite, lm().instructionSprites[1]) << "the default picture";
     run(5.0 - 1.0 / 60);
     EXPECT_TRUE(shown(lm().objecivePanel));
@@ -144,7 +145,8 @@ TEST_F(GamePlayTest, TheSecondWaveComesOnceWithItsObjective) {
     lm().objecivePanelText->text = "unchanged";
     lm().enableSecondaryEnemies();
     EXPECT_EQ(lm().objecivePanelText->text, "unchanged");
-    EXPECT_EQ(lm().currentRecord().totalEnimies, record.killTarget) << "the kill target already counts it";
+    EXPECT_EQ(lm().currentRecord().totalEnimies, record.killTarget)
+        << "the kill target already counts it";
 }
 
 }  // namespace

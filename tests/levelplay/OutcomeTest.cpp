@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayFixture.h"
+#include "kits/flightkit/DamageManager.h"
 #include "levelplay/MenuHandOver.h"
 #include "levelplay/Timers.h"
-#include "kits/flightkit/DamageManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -32,7 +32,8 @@ TEST_F(GamePlayTest, CompletionAndFailureInTheSameFrameEndTheLevelOneWay) {
         EXPECT_EQ(shown(gm().pnGameOver), !completeFirst);
         EXPECT_EQ(shown(gm().pnLevelComplete) || shown(gm().RewardCarPanel), completeFirst);
         const auto names = eventNames();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "level_complete_2"), completeFirst ? 1 : 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "level_complete_2"),
+                  completeFirst ? 1 : 0);
         EXPECT_EQ(std::count(names.begin(), names.end(), "level_failed_2"), completeFirst ? 0 : 1);
         events->events.clear();
     }
@@ -298,7 +299,8 @@ TEST_F(GamePlayTest, RemoteSwitchesAddAnAdvertAfterTheSceneChangeRequest) {
     gm().btn_Replay_Fail();
     ASSERT_FALSE(ads->requests().empty());
     EXPECT_EQ(ads->requests().back().name, "RemoteConfigAD");
-    EXPECT_EQ(openScene(), kGamePlaySceneName) << "the advert is asked for before the new scene opens";
+    EXPECT_EQ(openScene(), kGamePlaySceneName)
+        << "the advert is asked for before the new scene opens";
     backend.step();
     EXPECT_EQ(openScene(), "Loading");
 
@@ -334,7 +336,8 @@ TEST_F(GamePlayTest, TheLevelCountdownFailsTheLevel121sAfterTheStart) {
     }
     EXPECT_TRUE(lm().isComp);
     EXPECT_TRUE(gm().isOver);
-    EXPECT_EQ(std::count(shownTexts.begin(), shownTexts.end(), "-1"), 1) << "-1 shows for one frame";
+    EXPECT_EQ(std::count(shownTexts.begin(), shownTexts.end(), "-1"), 1)
+        << "-1 shows for one frame";
     EXPECT_EQ(shownTexts.back(), "0");
     run(3);
     EXPECT_TRUE(shown(gm().pnGameOver));

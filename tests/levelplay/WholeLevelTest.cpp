@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayFixture.h"
-#include "levelplay/Statistics.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/Target.h"
 #include "kits/touchinput/TouchInput.h"
+#include "levelplay/Statistics.h"
 
 namespace kes::test {
 namespace {
@@ -64,8 +64,9 @@ TEST_F(GamePlayTest, Level1OnAFreshStoreFromFirstFrameToTheNextLevel) {
     ASSERT_TRUE(shown(gm().pnLevelComplete));
     EXPECT_EQ(gm().ShowScore->text, "500");
     EXPECT_EQ(get(keys::kCurrentPlayer), reward.Carindex);
-    EXPECT_EQ(eventNames(), (std::vector<std::string>{Analytics::EventLevelStart, "level_1_start",
-                                                      Analytics::EventLevelUp, "level_complete_1"}));
+    EXPECT_EQ(eventNames(),
+              (std::vector<std::string>{Analytics::EventLevelStart, "level_1_start",
+                                        Analytics::EventLevelUp, "level_complete_1"}));
 
     press("NextButton");
     run(4.1);

@@ -24,9 +24,14 @@ protected:
 };
 
 TEST(ExchangeTable, ListsThreePricesAndNothingElse) {
-    struct Case { int price; bool listed; int diamonds, bullets, missiles; };
-    const Case cases[] = {{1000, true, 1, 500, 1}, {2000, true, 2, 1000, 2}, {4000, true, 5, 1500, 3},
-                          {3000, false, 0, 0, 0},  {0, false, 0, 0, 0},      {-1000, false, 0, 0, 0}};
+    struct Case {
+        int price;
+        bool listed;
+        int diamonds, bullets, missiles;
+    };
+    const Case cases[] = {{1000, true, 1, 500, 1},  {2000, true, 2, 1000, 2},
+                          {4000, true, 5, 1500, 3}, {3000, false, 0, 0, 0},
+                          {0, false, 0, 0, 0},      {-1000, false, 0, 0, 0}};
     for (const auto& c : cases) {
         const auto goods = wallet::exchangeGoodsFor(c.price);
         ASSERT_EQ(goods.has_value(), c.listed) << c.price;

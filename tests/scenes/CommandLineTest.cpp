@@ -23,10 +23,9 @@ TEST(GamePlayCommandLine, ABadLevelFileStopsTheGameNamingFilePathAndFault) {
     ASSERT_NE(at, std::string::npos);
     levels.replace(at, std::string("\"killTarget\": 3").size(), "\"killTarget\": -3");
     test::writeBytes(dir / "levels.json", levels);
-    const test::RunResult r =
-        test::runGame("--headless --frames 5 --scene DevadiGamePlay --data-dir " +
-                          (dir / "data").string(),
-                      "KESTROVANE_CONTENT_DIR=" + dir.path().string());
+    const test::RunResult r = test::runGame(
+        "--headless --frames 5 --scene DevadiGamePlay --data-dir " + (dir / "data").string(),
+        "KESTROVANE_CONTENT_DIR=" + dir.path().string());
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find((dir / "levels.json").string()), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("/levels/0/killTarget"), std::string::npos) << r.output;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptHooks.h"
+#include "kits/flightkit/WeaponController.h"
+#include "kits/flightkit/WeaponLauncher.h"
+#include "kits/touchinput/TouchControls.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MenuHandOver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
-#include "kits/flightkit/WeaponController.h"
-#include "kits/flightkit/WeaponLauncher.h"
-#include "kits/touchinput/TouchControls.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
@@ -35,7 +35,8 @@ protected:
 };
 
 TEST_F(ScenesTest, TheGameplayChainOfScenesIsRegistered) {
-    for (const char* name : {"DevadiGamePlay", "sea", "green", "desert", "DidivarovuDoda", "Loading"})
+    for (const char* name :
+         {"DevadiGamePlay", "sea", "green", "desert", "DidivarovuDoda", "Loading"})
         EXPECT_TRUE(engine.scenes().isRegistered(name)) << name;
 }
 

@@ -11,12 +11,12 @@
 
 #include "support/RunGame.h"
 
-using kes::test::RunResult;
 using kes::test::runGame;
+using kes::test::RunResult;
 
 TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("kestrovane-play-" + std::to_string(::getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("kestrovane-play-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const std::string script =
         std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/first-two-levels.txt";
@@ -26,7 +26,8 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
     // The level events reach the analytics file in the data folder.
     std::ifstream events(data / "analytics.jsonl");
-    const std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    const std::string all((std::istreambuf_iterator<char>(events)),
+                          std::istreambuf_iterator<char>());
     const auto complete = all.find("\"level_complete_1\"");
     EXPECT_NE(complete, std::string::npos);
     EXPECT_NE(all.find("\"level_2_start\"", complete), std::string::npos);
@@ -36,12 +37,14 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
 // Every level, 1 to 24, on one new store: each level can be won, reward jets and all.
 TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "two dozen levels take minutes under the sanitizers; the plain build flies them";
+    GTEST_SKIP()
+        << "two dozen levels take minutes under the sanitizers; the plain build flies them";
 #endif
     const auto data = std::filesystem::temp_directory_path() /
                       ("kestrovane-all-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    const std::string script = std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/all-levels.txt";
+    const std::string script =
+        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/all-levels.txt";
     const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
                                 script + " --data-dir " + data.string());
     EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);

@@ -109,10 +109,10 @@ TEST_F(RunnerTest, ExpectComparesIntsFloatsAndText) {
     store->setInt("score", 1500);
     store->setFloat("VolumnValue", 0.3f);
     store->setString("Customized1", "true");
-    auto* r = run(
-        "expect score == 1500\nexpect score > 1499\nexpect score != 7\n"
-        "expect VolumnValue == 0.3\nexpect VolumnValue < 1\n"
-        "expect Customized1 == true\n");
+    auto* r =
+        run("expect score == 1500\nexpect score > 1499\nexpect score != 7\n"
+            "expect VolumnValue == 0.3\nexpect VolumnValue < 1\n"
+            "expect Customized1 == true\n");
     EXPECT_EQ(r->exitCode(), 0) << r->message();
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/WeaponController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {
@@ -32,7 +32,9 @@ glm::vec3 leadPoint(glm::vec3 shooter, glm::vec3 target, glm::vec3 velocity, flo
     return t > 0.0f ? target + velocity * t : target;
 }
 
-void AIController::start() { home_ = transform().position(); }
+void AIController::start() {
+    home_ = transform().position();
+}
 
 namespace {
 glm::vec3 velocityOf(const GameObject& o) {
@@ -47,7 +49,8 @@ glm::vec3 AIController::limitPitch(glm::vec3 dir) const {
     const float limit = std::sin(glm::radians(std::clamp(MaxPitch, 0.0f, 90.0f)));
     if (std::fabs(dir.y) <= limit) return dir;
     glm::vec3 flat(dir.x, 0.0f, dir.z);
-    if (glm::length(flat) < 1e-4f) flat = glm::vec3(transform().forward().x, 0.0f, transform().forward().z);
+    if (glm::length(flat) < 1e-4f)
+        flat = glm::vec3(transform().forward().x, 0.0f, transform().forward().z);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0, 0, 1);
     const float y = dir.y > 0.0f ? limit : -limit;
     return flat * std::sqrt(1.0f - y * y) + glm::vec3(0.0f, y, 0.0f);

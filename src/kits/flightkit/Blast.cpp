@@ -26,15 +26,21 @@ void kitFlash(Engine& engine, glm::vec3 position, float size) {
 
 }  // namespace
 
-void Blast::setFactory(Factory f) { factory() = std::move(f); }
+void Blast::setFactory(Factory f) {
+    factory() = std::move(f);
+}
 
 void Blast::spawn(Engine& engine, glm::vec3 position, float size) {
     ++g_count;
-    if (factory()) factory()(engine, position, size);
-    else kitFlash(engine, position, size);
+    if (factory())
+        factory()(engine, position, size);
+    else
+        kitFlash(engine, position, size);
 }
 
-int Blast::count() { return g_count; }
+int Blast::count() {
+    return g_count;
+}
 
 void BlastFlash::start() {
     static std::shared_ptr<Mesh> ball = makeSphereMesh(rgb(0xffb347), 1);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/Blast.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/PlayerManager.h"
 #include "kits/flightkit/Projectile.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Image.h"

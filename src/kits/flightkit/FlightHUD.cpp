@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/GameObject.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -54,7 +54,8 @@ void FlightHUD::placeLockMarker() {
     if (auto* rect = marker->gameObject().getComponent<RectTransform>()) {
         rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
         const Canvas* canvas = rect->canvas();
-        rect->anchoredPosition = canvas ? canvas->screenToCanvas(glm::vec2(screen)) : glm::vec2(screen);
+        rect->anchoredPosition =
+            canvas ? canvas->screenToCanvas(glm::vec2(screen)) : glm::vec2(screen);
     }
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kits/flightkit/WeaponController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "kits/flightkit/WeaponController.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kes {
@@ -76,7 +76,8 @@ void FlightSystem::fixedUpdate() {
     MoveSpeed = ease(MoveSpeed, Speed, SpeedEase * dt);
     const glm::vec3 want = t.forward() * MoveSpeed;
     if (Rigidbody* rb = body_.get()) {
-        rb->setVelocity(glm::mix(rb->velocity(), want, std::clamp(VelocityResponse * dt, 0.0f, 1.0f)));
+        rb->setVelocity(
+            glm::mix(rb->velocity(), want, std::clamp(VelocityResponse * dt, 0.0f, 1.0f)));
     } else {
         t.setPosition(t.position() + want * dt);
     }

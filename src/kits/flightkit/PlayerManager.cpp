@@ -1,8 +1,8 @@
 #include "kits/flightkit/PlayerManager.h"
 
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/FlightHUD.h"
 #include "kits/flightkit/ViewRig.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 #include "kits/flightkit/Blast.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightLayers.h"
 #include "kits/flightkit/Target.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,7 +29,8 @@ bool Projectile::ownedBy(const GameObject& object) const {
 void Projectile::awake() {
     gameObject().setTag("Bullet");
     gameObject().setLayer(flight::kProjectileLayer);
-    PhysicsWorld::of(engine()).ignoreLayerCollision(flight::kProjectileLayer, flight::kProjectileLayer);
+    PhysicsWorld::of(engine()).ignoreLayerCollision(flight::kProjectileLayer,
+                                                    flight::kProjectileLayer);
     volume_ = gameObject().addComponent<CapsuleCollider>();
     volume_->isTrigger = true;
     volume_->direction = 2;
@@ -48,7 +49,9 @@ void Projectile::start() {
     }
 }
 
-glm::vec3 Projectile::steer(float) { return transform().forward(); }
+glm::vec3 Projectile::steer(float) {
+    return transform().forward();
+}
 
 void Projectile::fixedUpdate() {
     if (spent_) return;
@@ -82,8 +85,8 @@ void Projectile::impact(glm::vec3 where) {
     const glm::vec3 point = glm::length(where - at) < Radius * 4.0f ? where : at;
     if (BlastSize > 0.0f) Blast::spawn(engine(), at, BlastSize);
     if (ExplosionRadius > 0.0f) {
-        for (Collider* c : Physics::overlapSphere(point, ExplosionRadius, kAllLayers,
-                                                  QueryTriggers::Ignore)) {
+        for (Collider* c :
+             Physics::overlapSphere(point, ExplosionRadius, kAllLayers, QueryTriggers::Ignore)) {
             GameObject& go = c->gameObject();
             if (ownedBy(go)) continue;
             if (auto* dm = go.getComponentInParent<DamageManager>()) {

@@ -1,9 +1,9 @@
 #include "kits/flightkit/Target.h"
 
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/Blast.h"
 #include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/Projectile.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
@@ -22,8 +22,12 @@ void Target::Struck(GameObject& by) {
     engine().destroy(&gameObject());
 }
 
-void Target::onTriggerEnter(Collider& other) { Struck(other.gameObject()); }
+void Target::onTriggerEnter(Collider& other) {
+    Struck(other.gameObject());
+}
 
-void Target::onCollisionEnter(const Collision& collision) { Struck(*collision.gameObject); }
+void Target::onCollisionEnter(const Collision& collision) {
+    Struck(*collision.gameObject);
+}
 
 }  // namespace kes

@@ -1,7 +1,7 @@
 #include "kits/flightkit/WeaponController.h"
 
-#include "platform/engine/GameObject.h"
 #include "kits/flightkit/WeaponLauncher.h"
+#include "platform/engine/GameObject.h"
 
 namespace kes {
 

@@ -1,10 +1,10 @@
 #include "kits/flightkit/WeaponLauncher.h"
 
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/Projectile.h"
 #include "kits/flightkit/WeaponController.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Sprite.h"
 
@@ -21,7 +21,9 @@ GameObject& WeaponLauncher::owner() const {
     return transform().root()->gameObject();
 }
 
-bool WeaponLauncher::ready() const { return Time::time() + 1e-6 >= nextShot_ && ammoLeft() > 0; }
+bool WeaponLauncher::ready() const {
+    return Time::time() + 1e-6 >= nextShot_ && ammoLeft() > 0;
+}
 
 int WeaponLauncher::ammoLeft() const {
     if (InfinityAmmo) return 1 << 30;
@@ -66,7 +68,8 @@ bool WeaponLauncher::Shoot() {
     for (int i = 0; i < std::max(1, NumBullet); ++i) {
         glm::quat rot = muzzle->rotation();
         if (Spread > 0.0f)
-            rot = rot * quatFromEuler({Random::range(-Spread, Spread), Random::range(-Spread, Spread), 0});
+            rot = rot * quatFromEuler(
+                            {Random::range(-Spread, Spread), Random::range(-Spread, Spread), 0});
         GameObject* shot = engine().instantiate(Missile, muzzle->position(), rot);
         if (!shot) continue;
         if (auto* p = shot->getComponent<Projectile>()) p->Owner = &aircraft;

@@ -60,7 +60,9 @@ void IndicatorManager::drawIndicators() {
     const Camera* camera = Camera::main();
     if (!camera) return;
     ScreenView view;
-    view.worldToScreenPoint = [camera](const glm::vec3& p) { return camera->worldToScreenPoint(p); };
+    view.worldToScreenPoint = [camera](const glm::vec3& p) {
+        return camera->worldToScreenPoint(p);
+    };
     view.cameraPosition = camera->transform().position();
     view.screenWidth = static_cast<float>(Screen::width());
     view.screenHeight = static_cast<float>(Screen::height());
@@ -83,7 +85,8 @@ void IndicatorManager::drawIndicators(const ScreenView& view) {
             p = arrow.position;
             marker = getIndicator(*target, IndicatorType::Arrow);
             if (marker)
-                marker->setMarkerRotation(quatFromEuler({0.0f, 0.0f, arrow.angle * kDegreesPerRadian}));
+                marker->setMarkerRotation(
+                    quatFromEuler({0.0f, 0.0f, arrow.angle * kDegreesPerRadian}));
         }
         if (!marker) continue;
         marker->SetImageColor(target->TargetColor());

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "kits/indicators/IndicatorPool.h"
 #include "kits/indicators/Indicators.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 

@@ -6,7 +6,9 @@ namespace kes {
 
 namespace {
 
-IndicatorMarker* asMarker(Component* c) { return dynamic_cast<IndicatorMarker*>(c); }
+IndicatorMarker* asMarker(Component* c) {
+    return dynamic_cast<IndicatorMarker*>(c);
+}
 
 Component* markerComponent(GameObject& object) {
     for (auto* c : object.getComponentsInChildren<Component>(true))
@@ -26,8 +28,8 @@ IndicatorMarker* IndicatorPool::make() {
         Log::error("IndicatorPool '", gameObject().name(), "' has no marker template");
         return nullptr;
     }
-    GameObject* object =
-        engine().instantiate(markerTemplate, transform().position(), glm::quat(1, 0, 0, 0), &transform());
+    GameObject* object = engine().instantiate(markerTemplate, transform().position(),
+                                              glm::quat(1, 0, 0, 0), &transform());
     Component* marker = object ? markerComponent(*object) : nullptr;
     if (!marker) {
         Log::error("IndicatorPool '", gameObject().name(), "': the template makes no marker");

@@ -2,8 +2,8 @@
 // A pool of marker elements of one kind, made from one template when the pool is created.
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "kits/indicators/Indicators.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 

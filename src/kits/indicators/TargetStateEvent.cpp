@@ -42,6 +42,8 @@ bool TargetStateEvent::raise(IndicatorTarget& target, bool active) {
     return !snapshot.empty();
 }
 
-int TargetStateEvent::listenerCount() { return static_cast<int>(listeners().size()); }
+int TargetStateEvent::listenerCount() {
+    return static_cast<int>(listeners().size());
+}
 
 }  // namespace kes

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace kes {
 
 namespace {
-TouchInput::SourceId sourceOf(const void* p) { return reinterpret_cast<TouchInput::SourceId>(p); }
+TouchInput::SourceId sourceOf(const void* p) {
+    return reinterpret_cast<TouchInput::SourceId>(p);
+}
 }  // namespace
 
 void TouchStick::press(int pointerId, glm::vec2 screen) {

@@ -40,15 +40,21 @@ TouchInput& TouchInput::of(Engine& engine) {
     return *engine.addSystem(std::move(kit));
 }
 
-TouchInput* TouchInput::find(const Engine& engine) { return engine.system<TouchInput>(); }
+TouchInput* TouchInput::find(const Engine& engine) {
+    return engine.system<TouchInput>();
+}
 
-TouchInput& TouchInput::current() { return of(Engine::current()); }
+TouchInput& TouchInput::current() {
+    return of(Engine::current());
+}
 
 std::int64_t TouchInput::frame() const {
     return Engine::hasCurrent() ? Engine::current().time().frameCount : 0;
 }
 
-void TouchInput::beginFrame(double) { inFrame_ = true; }
+void TouchInput::beginFrame(double) {
+    inFrame_ = true;
+}
 
 void TouchInput::settle(ButtonState& b, std::int64_t stamp) {
     const bool now = b.desktop || !b.holders.empty();
@@ -76,7 +82,8 @@ void TouchInput::poll() const {
     const float dt = static_cast<float>(std::max(0.0, now - polledAt_));
     polledFrame_ = f;
     polledAt_ = now;
-    const DeviceInput* in = Engine::hasCurrent() ? Engine::current().system<DeviceInput>() : nullptr;
+    const DeviceInput* in =
+        Engine::hasCurrent() ? Engine::current().system<DeviceInput>() : nullptr;
 
     for (const auto& [name, bind] : map_.buttons) {
         bool held = false, tapped = false;
@@ -120,7 +127,8 @@ void TouchInput::poll() const {
         a.keyValue = easeKeys(a.keyValue, target, bind, dt);
         float value = a.keyValue;
         if (in && in->gamepadConnected() && bind.gamepadAxis) {
-            const float raw = in->gamepadAxis(*bind.gamepadAxis) * (bind.gamepadInvert ? -1.0f : 1.0f);
+            const float raw =
+                in->gamepadAxis(*bind.gamepadAxis) * (bind.gamepadInvert ? -1.0f : 1.0f);
             value += deadZoned(raw, bind.deadZone);
         }
         if (in && bind.mouse != AxisBinding::Mouse::None &&
@@ -170,8 +178,10 @@ void TouchInput::holdButton(std::string_view name, SourceId source, bool down) {
 
 void TouchInput::setAxis(std::string_view name, SourceId source, float value) {
     AxisState& a = axisState(name);
-    if (value == 0.0f) a.sources.erase(source);
-    else a.sources[source] = value;
+    if (value == 0.0f)
+        a.sources.erase(source);
+    else
+        a.sources[source] = value;
 }
 
 void TouchInput::releaseAll(SourceId source) {

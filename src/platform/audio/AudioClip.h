@@ -14,7 +14,9 @@ public:
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const { return samples_; }
     // Seconds at pitch 1.
-    float length() const { return samples_.empty() ? 0.0f : float(samples_.size()) / float(sampleRate_); }
+    float length() const {
+        return samples_.empty() ? 0.0f : float(samples_.size()) / float(sampleRate_);
+    }
 
     // The OpenAL buffer name, made on first play (0 when there is no device), and the
     // device session it belongs to.

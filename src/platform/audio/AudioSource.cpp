@@ -26,9 +26,13 @@ AudioSource::~AudioSource() {
         if (auto* sys = AudioSystem::current()) sys->releaseVoice(*this);
 }
 
-void AudioSource::setVolume(float v) { volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::setVolume(float v) {
+    volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 // A pitch of 0 or below would stall or reverse playback; keep it audible.
-void AudioSource::setPitch(float p) { pitch_ = std::isnan(p) ? 1.0f : std::clamp(p, 0.01f, 4.0f); }
+void AudioSource::setPitch(float p) {
+    pitch_ = std::isnan(p) ? 1.0f : std::clamp(p, 0.01f, 4.0f);
+}
 
 void AudioSource::play() {
     if (!clip) return;
@@ -47,7 +51,8 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> other, float volumeScal
         sys->startVoice(*this, other, true, volumeScale);
         return;
     }
-    simOneShotEnd_ = std::max(simOneShotEnd_, Time::realtimeSinceStartup() + double(other->length()) / pitch_);
+    simOneShotEnd_ =
+        std::max(simOneShotEnd_, Time::realtimeSinceStartup() + double(other->length()) / pitch_);
 }
 
 void AudioSource::stop() {
@@ -81,7 +86,9 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (auto* sys = AudioSystem::current()) sys->releaseVoice(*this);
@@ -104,14 +111,20 @@ void AudioSource::update() {
     }
 }
 
-float AudioListener::volume() { return g_masterVolume; }
-void AudioListener::setVolume(float v) { g_masterVolume = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float AudioListener::volume() {
+    return g_masterVolume;
+}
+void AudioListener::setVolume(float v) {
+    g_masterVolume = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 void AudioListener::setPause(bool paused) {
     g_paused = paused;
     if (auto* sys = deviceSystem()) sys->applyPause(paused);
 }
-bool AudioListener::paused() { return g_paused; }
+bool AudioListener::paused() {
+    return g_paused;
+}
 
 AudioListener* AudioListener::current() {
     if (!Engine::hasCurrent()) return nullptr;

@@ -20,7 +20,6 @@ namespace detail {
 std::vector<std::pair<unsigned int, unsigned long long>>& deadAudioBuffers();
 }
 
-
 namespace {
 unsigned long long g_nextSession = 1;
 bool g_saidSilent = false;
@@ -48,9 +47,10 @@ struct AudioSystem::Impl {
         alGenBuffers(1, &b);
         std::vector<ALshort> pcm(clip.samples().size());
         for (std::size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip.samples()[i], -1.0f, 1.0f) * 32767.0f));
-        alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                     clip.sampleRate());
+            pcm[i] = static_cast<ALshort>(
+                std::lround(std::clamp(clip.samples()[i], -1.0f, 1.0f) * 32767.0f));
+        alBufferData(b, AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip.sampleRate());
         clip.buffer = b;
         clip.bufferSession = session;
         return b;
@@ -113,13 +113,20 @@ bool AudioSystem::open() {
 bool AudioSystem::openLoopback(int sampleRate) {
     if (kind_ != AudioDeviceKind::None) return false;
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoop || !render) return false;
     ALCdevice* dev = openLoop(nullptr);
     if (!dev) return false;
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_MONO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            sampleRate,
+                            0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
@@ -165,7 +172,8 @@ void AudioSystem::playOneShot(const std::shared_ptr<AudioClip>& clip, float volu
     alSourcePlay(s);
 }
 
-bool AudioSystem::startVoice(AudioSource& src, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale) {
+bool AudioSystem::startVoice(AudioSource& src, const std::shared_ptr<AudioClip>& clip, bool oneShot,
+                             float volumeScale) {
     if (kind_ == AudioDeviceKind::None || !clip) return false;
     if (!src.voice_) src.voice_ = std::make_unique<AudioSource::Voice>();
     auto& v = *src.voice_;
@@ -182,7 +190,8 @@ bool AudioSystem::startVoice(AudioSource& src, const std::shared_ptr<AudioClip>&
     alSourcei(s, AL_BUFFER, static_cast<ALint>(impl_->buffer(*clip)));
     alSourcei(s, AL_LOOPING, (!oneShot && src.loop) ? AL_TRUE : AL_FALSE);
     updateVoice(src);
-    if (oneShot) alSourcef(s, AL_GAIN, src.mute ? 0.0f : src.volume() * std::clamp(volumeScale, 0.0f, 1.0f));
+    if (oneShot)
+        alSourcef(s, AL_GAIN, src.mute ? 0.0f : src.volume() * std::clamp(volumeScale, 0.0f, 1.0f));
     alSourcePlay(s);
     return true;
 }
@@ -265,7 +274,9 @@ void AudioSystem::releaseVoice(AudioSource& src) {
 }
 
 void AudioSystem::applyPause(bool paused) {
-    if (kind_ != AudioDeviceKind::Default || !alcIsExtensionPresent(impl_->device, "ALC_SOFT_pause_device")) return;
+    if (kind_ != AudioDeviceKind::Default ||
+        !alcIsExtensionPresent(impl_->device, "ALC_SOFT_pause_device"))
+        return;
     using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
     auto fn = reinterpret_cast<PauseFn>(
         alcGetProcAddress(impl_->device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));

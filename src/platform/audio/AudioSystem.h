@@ -41,7 +41,8 @@ public:
     static bool hasDevice();
 
     // Used by AudioSource.
-    bool startVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale);
+    bool startVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
+                    float volumeScale);
     void stopVoice(AudioSource& source);
     void pauseVoice(AudioSource& source, bool paused);
     bool voicePlaying(const AudioSource& source) const;

@@ -17,7 +17,8 @@ struct Synth {
     explicit Synth(float seconds) : s(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
     float t(std::size_t i) const { return float(i) / kRate; }
     // Adds a tone from `start` for `length` seconds with an attack / exponential decay envelope.
-    void tone(float start, float length, float f0, float f1, float amp, float decay, int harmonics = 1) {
+    void tone(float start, float length, float f0, float f1, float amp, float decay,
+              int harmonics = 1) {
         const auto a = static_cast<std::size_t>(start * kRate);
         const auto n = static_cast<std::size_t>(length * kRate);
         float phase = 0.0f;
@@ -27,11 +28,13 @@ struct Synth {
             phase += kTau * f / kRate;
             float v = 0.0f;
             for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * float(h)) / float(h * h);
-            const float env = std::min(1.0f, float(i) / (0.004f * kRate)) * std::exp(-decay * x * length);
+            const float env =
+                std::min(1.0f, float(i) / (0.004f * kRate)) * std::exp(-decay * x * length);
             s[a + i] += v * amp * env;
         }
     }
-    void noise(float start, float length, float amp, float decay, float lowpass, std::uint32_t seed) {
+    void noise(float start, float length, float amp, float decay, float lowpass,
+               std::uint32_t seed) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         const auto a = static_cast<std::size_t>(start * kRate);
@@ -40,7 +43,8 @@ struct Synth {
         for (std::size_t i = 0; i < n && a + i < s.size(); ++i) {
             const float x = float(i) / float(n);
             lp += (u(rng) - lp) * lowpass;
-            const float env = std::min(1.0f, float(i) / (0.002f * kRate)) * std::exp(-decay * x * length);
+            const float env =
+                std::min(1.0f, float(i) / (0.002f * kRate)) * std::exp(-decay * x * length);
             s[a + i] += lp * amp * env;
         }
     }
@@ -102,7 +106,8 @@ std::vector<float> make(Sfx sfx) {
             Synth s(1.0f);
             for (std::size_t i = 0; i < s.s.size(); ++i) {
                 const float t = s.t(i);
-                s.s[i] = 0.30f * std::sin(kTau * 110 * t) + 0.18f * std::sin(kTau * 220 * t + 0.5f) +
+                s.s[i] = 0.30f * std::sin(kTau * 110 * t) +
+                         0.18f * std::sin(kTau * 220 * t + 0.5f) +
                          0.09f * std::sin(kTau * 330 * t + 1.1f) + 0.05f * std::sin(kTau * 57 * t) +
                          0.04f * std::sin(kTau * 1320 * t) * (0.5f + 0.5f * std::sin(kTau * 7 * t));
             }
@@ -111,7 +116,8 @@ std::vector<float> make(Sfx sfx) {
         case Sfx::JingleComplete: {
             Synth s(1.6f);
             const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-            for (int i = 0; i < 4; ++i) s.tone(0.14f * float(i), i == 3 ? 1.0f : 0.3f, notes[i], notes[i], 0.4f, 4.0f, 3);
+            for (int i = 0; i < 4; ++i)
+                s.tone(0.14f * float(i), i == 3 ? 1.0f : 0.3f, notes[i], notes[i], 0.4f, 4.0f, 3);
             s.tone(0.42f, 1.0f, 659.25f, 659.25f, 0.2f, 4.0f, 2);
             s.tone(0.42f, 1.0f, 783.99f, 783.99f, 0.2f, 4.0f, 2);
             return s.done();
@@ -119,7 +125,9 @@ std::vector<float> make(Sfx sfx) {
         case Sfx::JingleFail: {
             Synth s(1.5f);
             const float notes[] = {392.0f, 369.99f, 349.23f, 261.63f};
-            for (int i = 0; i < 4; ++i) s.tone(0.22f * float(i), i == 3 ? 0.8f : 0.3f, notes[i], notes[i] * 0.98f, 0.4f, 4.0f, 3);
+            for (int i = 0; i < 4; ++i)
+                s.tone(0.22f * float(i), i == 3 ? 0.8f : 0.3f, notes[i], notes[i] * 0.98f, 0.4f,
+                       4.0f, 3);
             return s.done();
         }
         case Sfx::CountdownBeep: {
@@ -143,9 +151,10 @@ std::vector<float> make(Sfx sfx) {
 }  // namespace
 
 const char* sfxName(Sfx sfx) {
-    static const char* names[] = {"click",           "confirm",       "back",           "gun burst",
-                                  "missile launch",  "explosion",     "engine hum",     "jingle complete",
-                                  "jingle fail",     "countdown beep", "coin chink"};
+    static const char* names[] = {"click",          "confirm",         "back",
+                                  "gun burst",      "missile launch",  "explosion",
+                                  "engine hum",     "jingle complete", "jingle fail",
+                                  "countdown beep", "coin chink"};
     const auto i = static_cast<std::size_t>(sfx);
     return i < std::size(names) ? names[i] : "unknown";
 }
@@ -158,10 +167,12 @@ std::shared_ptr<AudioClip> synthClip(Sfx sfx) {
     return cache[i];
 }
 
-std::shared_ptr<AudioClip> makeTone(float frequency, float seconds, int sampleRate, float amplitude) {
+std::shared_ptr<AudioClip> makeTone(float frequency, float seconds, int sampleRate,
+                                    float amplitude) {
     sampleRate = std::max(1, sampleRate);
     std::vector<float> s(static_cast<std::size_t>(std::max(0.0f, seconds) * float(sampleRate)));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(kTau * frequency * float(i) / float(sampleRate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(kTau * frequency * float(i) / float(sampleRate));
     return std::make_shared<AudioClip>("tone", sampleRate, std::move(s));
 }
 

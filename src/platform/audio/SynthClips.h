@@ -7,14 +7,24 @@
 namespace kes {
 
 enum class Sfx {
-    Click, Confirm, Back, GunBurst, MissileLaunch, Explosion, EngineHum,
-    JingleComplete, JingleFail, CountdownBeep, CoinChink,
+    Click,
+    Confirm,
+    Back,
+    GunBurst,
+    MissileLaunch,
+    Explosion,
+    EngineHum,
+    JingleComplete,
+    JingleFail,
+    CountdownBeep,
+    CoinChink,
     Count
 };
 
 const char* sfxName(Sfx sfx);
 std::shared_ptr<AudioClip> synthClip(Sfx sfx);
 // A pure sine tone (tests and tuning).
-std::shared_ptr<AudioClip> makeTone(float frequency, float seconds, int sampleRate = 44100, float amplitude = 0.5f);
+std::shared_ptr<AudioClip> makeTone(float frequency, float seconds, int sampleRate = 44100,
+                                    float amplitude = 0.5f);
 
 }  // namespace kes

@@ -1,9 +1,9 @@
 #include "platform/content/ContentReader.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,14 +14,19 @@ namespace {
 std::string pointerToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
-std::string typeName(const nlohmann::json& j) { return j.type_name(); }
+std::string typeName(const nlohmann::json& j) {
+    return j.type_name();
+}
 }  // namespace
 
 ContentError::ContentError(std::string file, std::string jsonPath, std::string fault)
@@ -47,7 +52,9 @@ nlohmann::json ContentNode::parseFile(const std::filesystem::path& file) {
     }
 }
 
-void ContentNode::fail(const std::string& fault) const { throw ContentError(*file_, path_, fault); }
+void ContentNode::fail(const std::string& fault) const {
+    throw ContentError(*file_, path_, fault);
+}
 
 bool ContentNode::has(const std::string& key) const {
     return value_->is_object() && value_->contains(key);
@@ -73,9 +80,9 @@ ContentNode ContentNode::array(std::size_t minSize, std::size_t maxSize) const {
     if (!value_->is_array()) fail("must be an array, not " + typeName(*value_));
     if (value_->size() < minSize || value_->size() > maxSize) {
         std::string want = maxSize == minSize ? "exactly " + std::to_string(minSize)
-                           : maxSize == SIZE_MAX ? "at least " + std::to_string(minSize)
-                                                 : std::to_string(minSize) + " to " +
-                                                       std::to_string(maxSize);
+                           : maxSize == SIZE_MAX
+                               ? "at least " + std::to_string(minSize)
+                               : std::to_string(minSize) + " to " + std::to_string(maxSize);
         fail("must hold " + want + " entries, not " + std::to_string(value_->size()));
     }
     return *this;
@@ -130,8 +137,8 @@ glm::vec4 ContentNode::color() const {
     int v[6];
     for (int i = 0; i < 6; ++i)
         if ((v[i] = hex(s[i + 1])) < 0) fail("must be a colour \"#rrggbb\", not \"" + s + "\"");
-    return {(v[0] * 16 + v[1]) / 255.0f, (v[2] * 16 + v[3]) / 255.0f,
-            (v[4] * 16 + v[5]) / 255.0f, 1.0f};
+    return {(v[0] * 16 + v[1]) / 255.0f, (v[2] * 16 + v[3]) / 255.0f, (v[4] * 16 + v[5]) / 255.0f,
+            1.0f};
 }
 
 int ContentNode::integerOr(const std::string& key, int def, int min, int max) const {

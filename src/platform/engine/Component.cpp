@@ -16,7 +16,9 @@ Component::~Component() {
     for (auto& s : sequences_) destroySequence(*s);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -121,8 +123,7 @@ void Component::stepSequences(double scaledDt, double realDt, std::int64_t frame
     });
 }
 
-void Component::addInvoke(std::string key, std::function<void()> call, double delay,
-                          double rate) {
+void Component::addInvoke(std::string key, std::function<void()> call, double delay, double rate) {
     invokes_.push_back({std::move(key), std::move(call), std::max(0.0, delay), rate,
                         engine_->time().frameCount, false});
     engine_->noteInvokeOwner(this);

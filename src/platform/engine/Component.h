@@ -74,13 +74,13 @@ public:
     // --- Invokes (scaled time; they keep running while the object is hidden) ---
     template <class T>
     void invoke(void (T::*method)(), double delay) {
-        addInvoke(methodKey(method), [this, method] { (static_cast<T*>(this)->*method)(); },
-                  delay, -1.0);
+        addInvoke(
+            methodKey(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1.0);
     }
     template <class T>
     void invokeRepeating(void (T::*method)(), double delay, double rate) {
-        addInvoke(methodKey(method), [this, method] { (static_cast<T*>(this)->*method)(); },
-                  delay, rate);
+        addInvoke(
+            methodKey(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, rate);
     }
     template <class T>
     void cancelInvoke(void (T::*method)()) {

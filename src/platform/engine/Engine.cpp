@@ -12,10 +12,14 @@ Engine* g_current = nullptr;
 }
 
 namespace detail {
-std::int64_t currentFrame() { return g_current ? g_current->time().frameCount : 0; }
+std::int64_t currentFrame() {
+    return g_current ? g_current->time().frameCount : 0;
+}
 }  // namespace detail
 
-Engine::Engine() : scenes_(*this), previous_(g_current) { g_current = this; }
+Engine::Engine() : scenes_(*this), previous_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     shutdown();
@@ -29,7 +33,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -190,8 +196,8 @@ void Engine::runStarts() {
 
 namespace {
 inline bool runnable(const Component* c) {
-    return c->started() && c->enabled() && c->gameObject().activeInHierarchy() &&
-           !c->destroyed() && !c->gameObject().destroyed();
+    return c->started() && c->enabled() && c->gameObject().activeInHierarchy() && !c->destroyed() &&
+           !c->gameObject().destroyed();
 }
 }  // namespace
 

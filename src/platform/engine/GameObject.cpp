@@ -34,8 +34,7 @@ void GameObject::refreshActiveInHierarchy() {
     for (Transform* k : kids) k->gameObject().refreshActiveInHierarchy();
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixed,
-                        bool hasLate) {
+void GameObject::attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixed, bool hasLate) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->engine_ = engine_;

@@ -9,8 +9,12 @@ bool g_enabled = true;
 std::function<void(LogLevel, const std::string&)> g_sink;
 }  // namespace
 
-void Log::setEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::enabled() { return g_enabled; }
+void Log::setEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::enabled() {
+    return g_enabled;
+}
 void Log::setSink(std::function<void(LogLevel, const std::string&)> sink) {
     g_sink = std::move(sink);
 }

@@ -9,7 +9,9 @@ std::mt19937& Random::engine() {
     return generator;
 }
 
-void Random::seed(std::uint32_t seed) { engine().seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    engine().seed(seed);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -11,7 +11,9 @@ void SceneManager::registerScene(const std::string& name, SceneBuilder builder) 
     builders_[name] = std::move(builder);
 }
 
-bool SceneManager::isRegistered(const std::string& name) const { return builders_.count(name); }
+bool SceneManager::isRegistered(const std::string& name) const {
+    return builders_.count(name);
+}
 
 std::vector<std::string> SceneManager::registeredScenes() const {
     std::vector<std::string> names;

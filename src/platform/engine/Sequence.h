@@ -126,11 +126,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits t seconds of scaled game time (held while the time scale is 0).
-inline detail::WaitAwaiter seconds(double t) { return {{detail::WaitKind::Scaled, t, 0, {}}}; }
+inline detail::WaitAwaiter seconds(double t) {
+    return {{detail::WaitKind::Scaled, t, 0, {}}};
+}
 // Waits t seconds of real time, paused or not.
-inline detail::WaitAwaiter realSeconds(double t) { return {{detail::WaitKind::Real, t, 0, {}}}; }
+inline detail::WaitAwaiter realSeconds(double t) {
+    return {{detail::WaitKind::Real, t, 0, {}}};
+}
 // Waits until the next frame's sequence step.
-inline detail::WaitAwaiter nextFrame() { return {{detail::WaitKind::NextFrame, 0, 0, {}}}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {{detail::WaitKind::NextFrame, 0, 0, {}}};
+}
 // Waits until condition() is true, checked once a frame from the next frame on.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{detail::WaitKind::Until, 0, 0, std::move(condition)}};

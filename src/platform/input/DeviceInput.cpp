@@ -9,18 +9,32 @@ namespace {
 DeviceInput* g_input = nullptr;
 
 constexpr std::string_view kKeyNames[] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
-    "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "Up", "Down", "Left", "Right", "Space", "Enter", "Escape", "Tab", "Backspace",
-    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F1", "F2",
-    "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Unknown",  "A",         "B",       "C",        "D",   "E",         "F",         "G",
+    "H",        "I",         "J",       "K",        "L",   "M",         "N",         "O",
+    "P",        "Q",         "R",       "S",        "T",   "U",         "V",         "W",
+    "X",        "Y",         "Z",       "0",        "1",   "2",         "3",         "4",
+    "5",        "6",         "7",       "8",        "9",   "Up",        "Down",      "Left",
+    "Right",    "Space",     "Enter",   "Escape",   "Tab", "Backspace", "LeftShift", "RightShift",
+    "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F1",  "F2",        "F3",        "F4",
+    "F5",       "F6",        "F7",      "F8",       "F9",  "F10",       "F11",       "F12"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 constexpr std::string_view kAxisNames[] = {"LeftX",  "LeftY",       "RightX",
                                            "RightY", "TriggerLeft", "TriggerRight"};
-constexpr std::string_view kButtonNames[] = {
-    "A",          "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder",
-    "RightShoulder", "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+constexpr std::string_view kButtonNames[] = {"A",
+                                             "B",
+                                             "X",
+                                             "Y",
+                                             "Back",
+                                             "Start",
+                                             "LeftShoulder",
+                                             "RightShoulder",
+                                             "LeftStick",
+                                             "RightStick",
+                                             "DPadUp",
+                                             "DPadDown",
+                                             "DPadLeft",
+                                             "DPadRight"};
 
 template <class E, std::size_t N>
 E fromName(const std::string_view (&names)[N], std::string_view name, bool* ok) {
@@ -41,7 +55,9 @@ Key keyFromName(std::string_view name) {
     return ok ? k : Key::Unknown;
 }
 
-std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view keyName(Key key) {
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
 
 GamepadAxis gamepadAxisFromName(std::string_view name, bool* ok) {
     return fromName<GamepadAxis>(kAxisNames, name, ok);
@@ -50,7 +66,9 @@ GamepadButton gamepadButtonFromName(std::string_view name, bool* ok) {
     return fromName<GamepadButton>(kButtonNames, name, ok);
 }
 
-DeviceInput::DeviceInput() { g_input = this; }
+DeviceInput::DeviceInput() {
+    g_input = this;
+}
 DeviceInput::~DeviceInput() {
     if (g_input == this) g_input = nullptr;
 }

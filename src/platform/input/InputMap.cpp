@@ -19,9 +19,12 @@ struct Fault {
 std::string escapePointer(const std::string& name) {
     std::string out;
     for (char c : name) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -42,7 +45,9 @@ std::vector<E> namesList(const json& v, const std::string& at, F lookup, const c
         if (!v[i].is_string()) throw Fault{here, "must be a name"};
         bool ok = false;
         E e = lookup(v[i].get<std::string>(), &ok);
-        if (!ok) throw Fault{here, std::string("unknown ") + kind + " \"" + v[i].get<std::string>() + "\""};
+        if (!ok)
+            throw Fault{here,
+                        std::string("unknown ") + kind + " \"" + v[i].get<std::string>() + "\""};
         out.push_back(e);
     }
     return out;
@@ -96,11 +101,14 @@ void checkKeys(const json& obj, const std::string& at, std::initializer_list<con
 
 AxisBinding parseAxis(const json& v, const std::string& at) {
     if (!v.is_object()) throw Fault{at, "must be an object"};
-    checkKeys(v, at, {"positiveKeys", "negativeKeys", "sensitivity", "gravity", "gamepadAxis",
-                      "gamepadInvert", "deadZone", "mouse", "mouseScale", "mouseHold"});
+    checkKeys(v, at,
+              {"positiveKeys", "negativeKeys", "sensitivity", "gravity", "gamepadAxis",
+               "gamepadInvert", "deadZone", "mouse", "mouseScale", "mouseHold"});
     AxisBinding b;
-    b.positiveKeys = namesList<Key>(field(v, "positiveKeys"), at + "/positiveKeys", keyLookup, "key");
-    b.negativeKeys = namesList<Key>(field(v, "negativeKeys"), at + "/negativeKeys", keyLookup, "key");
+    b.positiveKeys =
+        namesList<Key>(field(v, "positiveKeys"), at + "/positiveKeys", keyLookup, "key");
+    b.negativeKeys =
+        namesList<Key>(field(v, "negativeKeys"), at + "/negativeKeys", keyLookup, "key");
     b.sensitivity = number(field(v, "sensitivity"), at + "/sensitivity", 0.0f, 0.0f, 1000.0f);
     b.gravity = number(field(v, "gravity"), at + "/gravity", 0.0f, 0.0f, 1000.0f);
     b.gamepadAxis = padAxis(field(v, "gamepadAxis"), at + "/gamepadAxis");
@@ -108,9 +116,12 @@ AxisBinding parseAxis(const json& v, const std::string& at) {
     b.deadZone = number(field(v, "deadZone"), at + "/deadZone", 0.0f, 0.0f, 0.95f);
     const json& mouse = field(v, "mouse");
     if (!mouse.is_null()) {
-        if (mouse == "x") b.mouse = AxisBinding::Mouse::X;
-        else if (mouse == "y") b.mouse = AxisBinding::Mouse::Y;
-        else throw Fault{at + "/mouse", "must be \"x\" or \"y\""};
+        if (mouse == "x")
+            b.mouse = AxisBinding::Mouse::X;
+        else if (mouse == "y")
+            b.mouse = AxisBinding::Mouse::Y;
+        else
+            throw Fault{at + "/mouse", "must be \"x\" or \"y\""};
     }
     b.mouseScale = number(field(v, "mouseScale"), at + "/mouseScale", 0.0f, -100.0f, 100.0f);
     const json& hold = field(v, "mouseHold");
@@ -125,12 +136,14 @@ AxisBinding parseAxis(const json& v, const std::string& at) {
 
 ButtonBinding parseButton(const json& v, const std::string& at) {
     if (!v.is_object()) throw Fault{at, "must be an object"};
-    checkKeys(v, at, {"keys", "gamepadButtons", "mouseButtons", "gamepadAxis", "gamepadAxisThreshold"});
+    checkKeys(v, at,
+              {"keys", "gamepadButtons", "mouseButtons", "gamepadAxis", "gamepadAxisThreshold"});
     ButtonBinding b;
     b.keys = namesList<Key>(field(v, "keys"), at + "/keys", keyLookup, "key");
     b.gamepadButtons = namesList<GamepadButton>(
         field(v, "gamepadButtons"), at + "/gamepadButtons",
-        [](const std::string& n, bool* ok) { return gamepadButtonFromName(n, ok); }, "gamepad button");
+        [](const std::string& n, bool* ok) { return gamepadButtonFromName(n, ok); },
+        "gamepad button");
     b.mouseButtons = namesList<MouseButton>(field(v, "mouseButtons"), at + "/mouseButtons",
                                             mouseLookup, "mouse button");
     b.gamepadAxis = padAxis(field(v, "gamepadAxis"), at + "/gamepadAxis");
@@ -177,8 +190,8 @@ InputMap InputMap::builtIn() {
         b.mouseHold = MouseButton::Right;
         return b;
     };
-    m.axes["Mouse X"] = steer({Key::Right, Key::D}, {Key::Left, Key::A}, GamepadAxis::LeftX,
-                              false, AxisBinding::Mouse::X);
+    m.axes["Mouse X"] = steer({Key::Right, Key::D}, {Key::Left, Key::A}, GamepadAxis::LeftX, false,
+                              AxisBinding::Mouse::X);
     m.axes["Mouse Y"] = steer({Key::Up, Key::W}, {Key::Down, Key::S}, GamepadAxis::LeftY, true,
                               AxisBinding::Mouse::Y);
     AxisBinding horizontal = steer({Key::Right, Key::D}, {Key::Left, Key::A}, GamepadAxis::LeftX,

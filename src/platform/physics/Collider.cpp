@@ -6,11 +6,17 @@
 
 namespace kes {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().getComponentInParent<Rigidbody>();
+}
 
-glm::vec3 Collider::worldCenter() const { return transform().transformPoint(center); }
+glm::vec3 Collider::worldCenter() const {
+    return transform().transformPoint(center);
+}
 
-void Collider::onEnable() { PhysicsWorld::of(engine()).addCollider(this); }
+void Collider::onEnable() {
+    PhysicsWorld::of(engine()).addCollider(this);
+}
 
 void Collider::onDisable() {
     if (world_) world_->removeCollider(this);

@@ -21,9 +21,9 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
+    Collider* collider = nullptr;      // the other collider
     GameObject* gameObject = nullptr;  // its object
-    Rigidbody* rigidbody = nullptr;  // its body, or nullptr
+    Rigidbody* rigidbody = nullptr;    // its body, or nullptr
     // The other's velocity relative to the receiver's.
     glm::vec3 relativeVelocity{0.0f};
     std::vector<ContactPoint> contacts;

@@ -92,8 +92,8 @@ public:
     static std::vector<Collider*> overlapSphere(glm::vec3 center, float radius,
                                                 std::uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
-    static bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                        RaycastHit* hit, std::uint32_t layerMask = kAllLayers,
+    static bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit* hit,
+                        std::uint32_t layerMask = kAllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide,
                         const std::function<bool(const Collider&)>& accept = {});
     static void ignoreLayerCollision(int a, int b, bool ignore = true);

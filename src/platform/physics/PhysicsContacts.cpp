@@ -34,10 +34,18 @@ void deliver(EventKind kind, Collider& self, Collider& other, const Collision* c
         for (Component* c : comps) {
             if (c->destroyed() || !c->isActiveAndEnabled()) continue;
             switch (kind) {
-                case EventKind::TriggerEnter: c->onTriggerEnter(other); break;
-                case EventKind::TriggerExit: c->onTriggerExit(other); break;
-                case EventKind::CollisionEnter: c->onCollisionEnter(*collision); break;
-                case EventKind::CollisionExit: c->onCollisionExit(*collision); break;
+                case EventKind::TriggerEnter:
+                    c->onTriggerEnter(other);
+                    break;
+                case EventKind::TriggerExit:
+                    c->onTriggerExit(other);
+                    break;
+                case EventKind::CollisionEnter:
+                    c->onCollisionEnter(*collision);
+                    break;
+                case EventKind::CollisionExit:
+                    c->onCollisionExit(*collision);
+                    break;
             }
         }
     }

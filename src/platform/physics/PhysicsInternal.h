@@ -24,7 +24,7 @@ struct BodySlot;
 struct ColliderSlot {
     Collider* collider = nullptr;
     std::uint32_t id = 0;
-    std::size_t index = 0;  // in Impl::colliders
+    std::size_t index = 0;         // in Impl::colliders
     BodySlot* body = nullptr;      // member of this body's compound
     BodySlot* attached = nullptr;  // the body it moves with (its own or a parent's)
     std::unique_ptr<btCollisionShape> shape;
@@ -62,10 +62,18 @@ struct BodySlot {
 
 inline constexpr float kTouchSlop = 0.005f;
 
-inline btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion bt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat gl(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 inline glm::vec4 dimsOf(const Collider& c) {
     switch (c.shape()) {
@@ -83,7 +91,8 @@ inline glm::vec4 dimsOf(const Collider& c) {
     return {};
 }
 
-inline std::unique_ptr<btCollisionShape> makeShape(ColliderShape kind, glm::vec4 d, glm::vec3 scale) {
+inline std::unique_ptr<btCollisionShape> makeShape(ColliderShape kind, glm::vec4 d,
+                                                   glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
     switch (kind) {
         case ColliderShape::Sphere: {

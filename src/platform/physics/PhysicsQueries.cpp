@@ -90,9 +90,9 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             best = s;
-            normal = normalInWorld ? r.m_hitNormalLocal
-                                   : r.m_collisionObject->getWorldTransform().getBasis() *
-                                         r.m_hitNormalLocal;
+            normal = normalInWorld
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return m_closestHitFraction;
         }
     } cb;

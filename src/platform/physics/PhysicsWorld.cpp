@@ -61,7 +61,9 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
     return *engine.addSystem(std::make_unique<PhysicsWorld>());
 }
 
-PhysicsWorld* PhysicsWorld::find(const Engine& engine) { return engine.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(const Engine& engine) {
+    return engine.system<PhysicsWorld>();
+}
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
     gravity_ = g;
@@ -88,8 +90,12 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return (layerMatrix_[a] >> b) & 1u;
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
 void PhysicsWorld::addCollider(Collider* c) {
     if (c->slot_) return;
@@ -205,9 +211,9 @@ void rebuildBodyShape(btDiscreteDynamicsWorld& world, BodySlot& b, const Physics
     b.mass = rb.mass;
     b.freezeRotation = rb.freezeRotation;
     b.layer = rb.gameObject().layer();
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                 btCollisionObject::CF_STATIC_OBJECT |
-                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
@@ -273,8 +279,8 @@ void PhysicsWorld::placeColliders(bool all) {
             if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.object->setCollisionFlags(flags);
             c.lastPos = glm::vec3(NAN);
-            const glm::mat4 m = poseOf(col.transform()) *
-                                glm::translate(glm::mat4(1.0f), c.center * c.scale);
+            const glm::mat4 m =
+                poseOf(col.transform()) * glm::translate(glm::mat4(1.0f), c.center * c.scale);
             btTransform t;
             t.setFromOpenGLMatrix(&m[0][0]);
             c.object->setWorldTransform(t);

@@ -21,10 +21,18 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     if (isKinematic) return;
     const float m = std::max(1e-4f, mass);
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * m; break;
-        case ForceMode::Impulse: setVelocity(velocity_ + force / m); break;
-        case ForceMode::VelocityChange: setVelocity(velocity_ + force); break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            setVelocity(velocity_ + force / m);
+            break;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity_ + force);
+            break;
     }
 }
 
@@ -36,9 +44,13 @@ void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     if (isKinematic || freezeRotation) return;
     switch (mode) {
         case ForceMode::Force:
-        case ForceMode::Acceleration: torque_ += torque; break;
+        case ForceMode::Acceleration:
+            torque_ += torque;
+            break;
         case ForceMode::Impulse:
-        case ForceMode::VelocityChange: setAngularVelocity(angularVelocity_ + torque); break;
+        case ForceMode::VelocityChange:
+            setAngularVelocity(angularVelocity_ + torque);
+            break;
     }
 }
 
@@ -54,7 +66,9 @@ void Rigidbody::addExplosionForce(float force, glm::vec3 position, float radius,
     addForce(dir * (force * falloff), mode);
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::of(engine()).addBody(this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::of(engine()).addBody(this);
+}
 
 void Rigidbody::onDisable() {
     if (world_) world_->removeBody(this);

@@ -17,21 +17,28 @@ std::vector<Camera*>& enabledCameras() {
     static std::vector<Camera*> cams;
     return cams;
 }
-void forget(Camera* c) { std::erase(enabledCameras(), c); }
+void forget(Camera* c) {
+    std::erase(enabledCameras(), c);
+}
 }  // namespace
 
 void Camera::onEnable() {
     forget(this);
     enabledCameras().push_back(this);
 }
-void Camera::onDisable() { forget(this); }
-void Camera::onDestroy() { forget(this); }
+void Camera::onDisable() {
+    forget(this);
+}
+void Camera::onDestroy() {
+    forget(this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (auto* c : enabledCameras())
         if (c->isActiveAndEnabled() && !c->destroyed()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -45,14 +52,19 @@ Camera* Camera::main() {
 }
 
 glm::vec4 Camera::pixelRect() const {
-    const glm::vec2 full = targetTexture ? glm::vec2(targetTexture->width(), targetTexture->height())
-                                         : glm::vec2(Screen::size());
+    const glm::vec2 full = targetTexture
+                               ? glm::vec2(targetTexture->width(), targetTexture->height())
+                               : glm::vec2(Screen::size());
     const glm::vec4 r = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
     return {r.x * full.x, r.y * full.y, std::max(1.0f, r.z * full.x), std::max(1.0f, r.w * full.y)};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().z)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().w)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().z));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().w));
+}
 float Camera::aspect() const {
     const glm::vec4 r = pixelRect();
     return r.z / r.w;
@@ -66,7 +78,8 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     // Our cameras look along +Z; GL's eye looks along -Z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
 }
@@ -91,7 +104,8 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
     const glm::vec2 ndc((screen.x - r.x) / r.z * 2.0f - 1.0f, (screen.y - r.y) / r.w * 2.0f - 1.0f);
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // Point in our camera space (+Z forward) at the given distance.
-    const glm::vec3 local(ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z);
+    const glm::vec3 local(ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z,
+                          screen.z);
     const Transform& t = transform();
     return t.position() + t.rotation() * local;
 }
@@ -104,7 +118,8 @@ Ray Camera::screenPointToRay(const glm::vec2& screen) const {
 
 bool Camera::isVisible(const glm::vec3& world) const {
     const glm::vec3 v = worldToViewportPoint(world);
-    return v.z > nearClipPlane && v.z < farClipPlane && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    return v.z > nearClipPlane && v.z < farClipPlane && v.x >= 0 && v.x <= 1 && v.y >= 0 &&
+           v.y <= 1;
 }
 
 }  // namespace kes

@@ -10,7 +10,8 @@ using Color = glm::vec4;
 
 // A colour from 0xRRGGBB, with alpha a.
 constexpr Color rgb(std::uint32_t hex, float a = 1.0f) {
-    return Color(((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f, a);
+    return Color(((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f,
+                 a);
 }
 
 namespace colors {

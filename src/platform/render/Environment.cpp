@@ -10,9 +10,12 @@ namespace kes {
 
 const char* environmentSceneName(Environment e) {
     switch (e) {
-        case Environment::Sea: return "sea";
-        case Environment::Green: return "green";
-        case Environment::Desert: return "desert";
+        case Environment::Sea:
+            return "sea";
+        case Environment::Green:
+            return "green";
+        case Environment::Desert:
+            return "desert";
     }
     return "sea";
 }
@@ -20,14 +23,35 @@ const char* environmentSceneName(Environment e) {
 EnvironmentLook environmentLook(Environment e) {
     switch (e) {
         case Environment::Sea:
-            return {rgb(0x2a64c4), rgb(0xc4e2f4), rgb(0x1d4d73), rgb(0xfff3d6), glm::normalize(glm::vec3(0.4f, 0.55f, 0.75f)),
-                    rgb(0x6f8db0), rgb(0xc4e2f4), 400.0f, 3200.0f};
+            return {rgb(0x2a64c4),
+                    rgb(0xc4e2f4),
+                    rgb(0x1d4d73),
+                    rgb(0xfff3d6),
+                    glm::normalize(glm::vec3(0.4f, 0.55f, 0.75f)),
+                    rgb(0x6f8db0),
+                    rgb(0xc4e2f4),
+                    400.0f,
+                    3200.0f};
         case Environment::Green:
-            return {rgb(0x3b7fd4), rgb(0xd8ecf3), rgb(0x5d7a52), rgb(0xfff0cf), glm::normalize(glm::vec3(-0.5f, 0.6f, 0.6f)),
-                    rgb(0x74879a), rgb(0xd8ecf3), 350.0f, 2800.0f};
+            return {rgb(0x3b7fd4),
+                    rgb(0xd8ecf3),
+                    rgb(0x5d7a52),
+                    rgb(0xfff0cf),
+                    glm::normalize(glm::vec3(-0.5f, 0.6f, 0.6f)),
+                    rgb(0x74879a),
+                    rgb(0xd8ecf3),
+                    350.0f,
+                    2800.0f};
         case Environment::Desert:
-            return {rgb(0x4a8bd0), rgb(0xf2dcb2), rgb(0xc9a66b), rgb(0xffe7b8), glm::normalize(glm::vec3(0.3f, 0.45f, 0.85f)),
-                    rgb(0x9a8a78), rgb(0xf0d9ae), 300.0f, 2600.0f};
+            return {rgb(0x4a8bd0),
+                    rgb(0xf2dcb2),
+                    rgb(0xc9a66b),
+                    rgb(0xffe7b8),
+                    glm::normalize(glm::vec3(0.3f, 0.45f, 0.85f)),
+                    rgb(0x9a8a78),
+                    rgb(0xf0d9ae),
+                    300.0f,
+                    2600.0f};
     }
     return environmentLook(Environment::Sea);
 }
@@ -76,9 +100,11 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     auto material = makeGroundMaterial(e);
     for (int j = 0; j < kTiles; ++j)
         for (int i = 0; i < kTiles; ++i) {
-            const glm::vec2 centre(-size * 0.5f + tile * (float(i) + 0.5f), -size * 0.5f + tile * (float(j) + 0.5f));
+            const glm::vec2 centre(-size * 0.5f + tile * (float(i) + 0.5f),
+                                   -size * 0.5f + tile * (float(j) + 0.5f));
             GameObject* piece = engine.createObject("Tile", &ground->transform());
-            piece->addComponent<MeshRenderer>(makeGroundTile(e, centre, tile, cellsPerTile), material);
+            piece->addComponent<MeshRenderer>(makeGroundTile(e, centre, tile, cellsPerTile),
+                                              material);
         }
     GameObject* sun = engine.createObject("Sun", &root->transform());
     auto* light = sun->addComponent<Light>();

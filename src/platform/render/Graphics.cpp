@@ -12,14 +12,17 @@ GlRenderer* activeRenderer() {
 }
 }  // namespace
 
-void Graphics::blit(Texture& source, RenderTexture& destination, const Material* material, int pass) {
+void Graphics::blit(Texture& source, RenderTexture& destination, const Material* material,
+                    int pass) {
     if (auto* r = activeRenderer())
         r->blit(source, &destination, material, pass);
     else
         destination.noteDrawn();
 }
 
-bool Graphics::available() { return activeRenderer() != nullptr; }
+bool Graphics::available() {
+    return activeRenderer() != nullptr;
+}
 
 std::shared_ptr<Texture2D> Graphics::readPixels(RenderTexture& source) {
     auto* r = activeRenderer();

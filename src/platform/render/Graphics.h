@@ -10,8 +10,8 @@ class Graphics {
 public:
     // Draws source over the whole destination through a material pass ("Blit" copy when
     // material is null). The material reads source as "_MainTex".
-    static void blit(Texture& source, RenderTexture& destination, const Material* material = nullptr,
-                     int pass = 0);
+    static void blit(Texture& source, RenderTexture& destination,
+                     const Material* material = nullptr, int pass = 0);
     // Whether a GPU renderer is drawing (false headless).
     static bool available();
     // Reads a render texture's pixels back to the CPU; nullptr headless.

@@ -11,12 +11,18 @@ std::vector<Light*>& lights() {
 }
 }  // namespace
 
-const std::vector<Light*>& Light::activeLights() { return lights(); }
+const std::vector<Light*>& Light::activeLights() {
+    return lights();
+}
 void Light::onEnable() {
     std::erase(lights(), this);
     lights().push_back(this);
 }
-void Light::onDisable() { std::erase(lights(), this); }
-void Light::onDestroy() { std::erase(lights(), this); }
+void Light::onDisable() {
+    std::erase(lights(), this);
+}
+void Light::onDestroy() {
+    std::erase(lights(), this);
+}
 
 }  // namespace kes

@@ -25,7 +25,9 @@ Globals& globals() {
     return g;
 }
 
-std::string offsetName(const std::string& tex) { return tex + "_ST"; }
+std::string offsetName(const std::string& tex) {
+    return tex + "_ST";
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ std::shared_ptr<Texture> Shader::globalTexture(const std::string& name) {
     return it == globals().textures.end() ? nullptr : it->second;
 }
 
-void Shader::setGlobalFloat(const std::string& name, float value) { globals().floats[name] = value; }
+void Shader::setGlobalFloat(const std::string& name, float value) {
+    globals().floats[name] = value;
+}
 
 float Shader::globalFloat(const std::string& name, float fallback) {
     auto it = globals().floats.find(name);
@@ -102,7 +106,8 @@ std::shared_ptr<Texture> Material::getTexture(int id) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-// Offset and tiling live together in one "<name>_ST" vector: (scale.x, scale.y, offset.x, offset.y).
+// Offset and tiling live together in one "<name>_ST" vector: (scale.x, scale.y, offset.x,
+// offset.y).
 void Material::setTextureOffset(const std::string& name, glm::vec2 offset) {
     glm::vec4 st = getVector(offsetName(name), glm::vec4(1, 1, 0, 0));
     setVector(offsetName(name), glm::vec4(st.x, st.y, offset.x, offset.y));

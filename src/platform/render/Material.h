@@ -70,7 +70,9 @@ public:
     void setColor(const std::string& name, Color c) { setVector(Shader::propertyToID(name), c); }
     void setColor(int id, Color c) { setVector(id, c); }
     Color getColor(const std::string& name, Color fallback = colors::white) const;
-    void setVector(const std::string& name, glm::vec4 v) { setVector(Shader::propertyToID(name), v); }
+    void setVector(const std::string& name, glm::vec4 v) {
+        setVector(Shader::propertyToID(name), v);
+    }
     void setVector(int id, glm::vec4 v) { vectors_[id] = v; }
     glm::vec4 getVector(const std::string& name, glm::vec4 fallback = glm::vec4(0)) const;
     glm::vec4 getVector(int id, glm::vec4 fallback = glm::vec4(0)) const;

@@ -48,8 +48,10 @@ bool Mesh::valid(std::string* why) const {
         return false;
     };
     if (indices.size() % 3) return fail("index count is not a multiple of 3");
-    if (!normals.empty() && normals.size() != vertices.size()) return fail("normals and vertices differ in count");
-    if (!colors.empty() && colors.size() != vertices.size()) return fail("colours and vertices differ in count");
+    if (!normals.empty() && normals.size() != vertices.size())
+        return fail("normals and vertices differ in count");
+    if (!colors.empty() && colors.size() != vertices.size())
+        return fail("colours and vertices differ in count");
     if (!uv.empty() && uv.size() != vertices.size()) return fail("uv and vertices differ in count");
     for (auto i : indices)
         if (i >= vertices.size()) return fail("index out of range");

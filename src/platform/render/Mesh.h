@@ -25,9 +25,9 @@ class Mesh {
 public:
     std::string name;
     std::vector<glm::vec3> vertices;
-    std::vector<glm::vec3> normals;  // one per vertex; empty = recalculated when drawn
-    std::vector<Color> colors;       // one per vertex; empty = white
-    std::vector<glm::vec2> uv;       // one per vertex; empty = (0, 0)
+    std::vector<glm::vec3> normals;      // one per vertex; empty = recalculated when drawn
+    std::vector<Color> colors;           // one per vertex; empty = white
+    std::vector<glm::vec2> uv;           // one per vertex; empty = (0, 0)
     std::vector<std::uint32_t> indices;  // three per triangle
 
     ~Mesh();
@@ -37,7 +37,10 @@ public:
     void recalculateBounds();
     const Bounds& bounds() const { return bounds_; }
     // Call after changing the arrays so the renderer uploads them again.
-    void markChanged() { ++version_; recalculateBounds(); }
+    void markChanged() {
+        ++version_;
+        recalculateBounds();
+    }
     std::uint64_t version() const { return version_; }
     // Checks the arrays agree in length and every index is in range.
     bool valid(std::string* why = nullptr) const;

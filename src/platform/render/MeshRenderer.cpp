@@ -26,7 +26,8 @@ Bounds MeshRenderer::worldBounds() const {
     const glm::mat4 m = transform().localToWorldMatrix();
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                               (i & 4) ? b.max.z : b.min.z);
         const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
@@ -45,12 +46,18 @@ std::vector<MeshRenderer*>& visible() {
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::visibleRenderers() { return visible(); }
+const std::vector<MeshRenderer*>& MeshRenderer::visibleRenderers() {
+    return visible();
+}
 void MeshRenderer::onEnable() {
     std::erase(visible(), this);
     visible().push_back(this);
 }
-void MeshRenderer::onDisable() { std::erase(visible(), this); }
-void MeshRenderer::onDestroy() { std::erase(visible(), this); }
+void MeshRenderer::onDisable() {
+    std::erase(visible(), this);
+}
+void MeshRenderer::onDestroy() {
+    std::erase(visible(), this);
+}
 
 }  // namespace kes

@@ -17,17 +17,23 @@ void orient(glm::vec3& b, glm::vec3& c, const glm::vec3& a, const glm::vec3& out
     if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) std::swap(b, c);
 }
 
-Color shade(Color c, float f) { return Color(glm::clamp(glm::vec3(c) * f, 0.0f, 1.0f), c.a); }
+Color shade(Color c, float f) {
+    return Color(glm::clamp(glm::vec3(c) * f, 0.0f, 1.0f), c.a);
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- MeshBuilder
 
-void MeshBuilder::push(const glm::mat4& m) { stack_.push_back(stack_.back() * m); }
+void MeshBuilder::push(const glm::mat4& m) {
+    stack_.push_back(stack_.back() * m);
+}
 void MeshBuilder::pop() {
     if (stack_.size() > 1) stack_.pop_back();
 }
-glm::vec3 MeshBuilder::apply(glm::vec3 p) const { return glm::vec3(stack_.back() * glm::vec4(p, 1.0f)); }
+glm::vec3 MeshBuilder::apply(glm::vec3 p) const {
+    return glm::vec3(stack_.back() * glm::vec4(p, 1.0f));
+}
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     positions_.push_back(apply(a));
@@ -75,7 +81,8 @@ void MeshBuilder::tube(float z0, float z1, float r0, float r1, int sides, glm::v
         return glm::vec3(std::cos(a) * r * squash.x, std::sin(a) * r * squash.y, z);
     };
     for (int i = 0; i < sides; ++i) {
-        const glm::vec3 a0 = ring(z0, r0, i), a1 = ring(z0, r0, i + 1), b0 = ring(z1, r1, i), b1 = ring(z1, r1, i + 1);
+        const glm::vec3 a0 = ring(z0, r0, i), a1 = ring(z0, r0, i + 1), b0 = ring(z1, r1, i),
+                        b1 = ring(z1, r1, i + 1);
         const float mid = 2.0f * kPi * (float(i) + 1.0f) / float(sides);
         const glm::vec3 out(std::cos(mid), std::sin(mid), 0.0f);
         if (r0 > 1e-5f) {
@@ -113,10 +120,12 @@ void MeshBuilder::slab(const std::vector<glm::vec2>& outline, float thickness) {
     const glm::vec3 c3(centroid.x, 0.0f, centroid.y);
     // Convex fan for top and bottom; outlines here are convex.
     for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
-        glm::vec3 a(outline[0].x, h, outline[0].y), b(outline[i].x, h, outline[i].y), c(outline[i + 1].x, h, outline[i + 1].y);
+        glm::vec3 a(outline[0].x, h, outline[0].y), b(outline[i].x, h, outline[i].y),
+            c(outline[i + 1].x, h, outline[i + 1].y);
         orient(b, c, a, {0, 1, 0});
         triangle(a, b, c);
-        glm::vec3 d(outline[0].x, -h, outline[0].y), e(outline[i].x, -h, outline[i].y), f(outline[i + 1].x, -h, outline[i + 1].y);
+        glm::vec3 d(outline[0].x, -h, outline[0].y), e(outline[i].x, -h, outline[i].y),
+            f(outline[i + 1].x, -h, outline[i + 1].y);
         orient(e, f, d, {0, -1, 0});
         triangle(d, e, f);
     }
@@ -138,11 +147,13 @@ void MeshBuilder::slab(const std::vector<glm::vec2>& outline, float thickness) {
 void MeshBuilder::sphere(glm::vec3 c, float r, int detail) {
     // An icosahedron split `detail` times.
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<glm::uvec3> f = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
-                                 {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::uvec3> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                 {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                 {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                 {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (auto& p : v) p = glm::normalize(p);
     for (int d = 0; d < std::clamp(detail, 0, 4); ++d) {
         std::vector<glm::uvec3> next;
@@ -174,12 +185,14 @@ std::shared_ptr<Mesh> MeshBuilder::build(std::string name) const {
     mesh->normals.resize(positions_.size());
     mesh->indices.resize(positions_.size());
     for (std::size_t i = 0; i + 2 < positions_.size(); i += 3) {
-        glm::vec3 n = glm::cross(positions_[i + 1] - positions_[i], positions_[i + 2] - positions_[i]);
+        glm::vec3 n =
+            glm::cross(positions_[i + 1] - positions_[i], positions_[i + 2] - positions_[i]);
         const float len = glm::length(n);
         n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
         mesh->normals[i] = mesh->normals[i + 1] = mesh->normals[i + 2] = n;
     }
-    for (std::size_t i = 0; i < positions_.size(); ++i) mesh->indices[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        mesh->indices[i] = static_cast<std::uint32_t>(i);
     mesh->markChanged();
     return mesh;
 }
@@ -190,56 +203,132 @@ JetParams jetPreset(int index) {
     JetParams p;
     switch (std::clamp(index, 0, 11)) {
         case 0:  // light trainer: straight wings, one engine
-            p.length = 11; p.fuselageRadius = 0.75f; p.wingSpan = 9; p.wingSweep = 0.1f; p.wingChord = 2.8f;
-            p.wingTaper = 0.55f; p.body = rgb(0xd7dde3); p.accent = rgb(0x24507a); p.stripe = rgb(0xe04a2a);
+            p.length = 11;
+            p.fuselageRadius = 0.75f;
+            p.wingSpan = 9;
+            p.wingSweep = 0.1f;
+            p.wingChord = 2.8f;
+            p.wingTaper = 0.55f;
+            p.body = rgb(0xd7dde3);
+            p.accent = rgb(0x24507a);
+            p.stripe = rgb(0xe04a2a);
             break;
         case 1:  // swept fighter
-            p.body = rgb(0x8d98a3); p.accent = rgb(0x4a5561); p.stripe = rgb(0xf2c230);
+            p.body = rgb(0x8d98a3);
+            p.accent = rgb(0x4a5561);
+            p.stripe = rgb(0xf2c230);
             break;
         case 2:  // twin-tail air superiority
-            p.length = 17; p.fuselageRadius = 1.05f; p.wingSpan = 12; p.wingSweep = 0.5f; p.wingChord = 5;
-            p.twinTail = true; p.twinEngine = true; p.body = rgb(0x6f7f8f); p.accent = rgb(0x3a4552);
+            p.length = 17;
+            p.fuselageRadius = 1.05f;
+            p.wingSpan = 12;
+            p.wingSweep = 0.5f;
+            p.wingChord = 5;
+            p.twinTail = true;
+            p.twinEngine = true;
+            p.body = rgb(0x6f7f8f);
+            p.accent = rgb(0x3a4552);
             p.stripe = rgb(0x2aa0d8);
             break;
         case 3:  // delta with canards
-            p.length = 15; p.deltaWing = true; p.canards = true; p.wingSpan = 8.5f; p.wingChord = 7.5f;
-            p.wingSweep = 0.8f; p.wingTaper = 0.08f; p.body = rgb(0xb7bcc2); p.accent = rgb(0x505a66);
+            p.length = 15;
+            p.deltaWing = true;
+            p.canards = true;
+            p.wingSpan = 8.5f;
+            p.wingChord = 7.5f;
+            p.wingSweep = 0.8f;
+            p.wingTaper = 0.08f;
+            p.body = rgb(0xb7bcc2);
+            p.accent = rgb(0x505a66);
             p.stripe = rgb(0x1f6fd1);
             break;
         case 4:  // desert camouflage striker
-            p.length = 15; p.wingSpan = 11; p.wingSweep = 0.35f; p.body = rgb(0xc8a874); p.accent = rgb(0x7d6440);
-            p.stripe = rgb(0x5b4a2f); p.twinEngine = true;
+            p.length = 15;
+            p.wingSpan = 11;
+            p.wingSweep = 0.35f;
+            p.body = rgb(0xc8a874);
+            p.accent = rgb(0x7d6440);
+            p.stripe = rgb(0x5b4a2f);
+            p.twinEngine = true;
             break;
         case 5:  // naval blue
-            p.length = 16; p.wingSpan = 11.5f; p.wingSweep = 0.42f; p.twinTail = true; p.body = rgb(0x3f5f86);
-            p.accent = rgb(0x22354d); p.stripe = rgb(0xffffff); p.twinEngine = true;
+            p.length = 16;
+            p.wingSpan = 11.5f;
+            p.wingSweep = 0.42f;
+            p.twinTail = true;
+            p.body = rgb(0x3f5f86);
+            p.accent = rgb(0x22354d);
+            p.stripe = rgb(0xffffff);
+            p.twinEngine = true;
             break;
         case 6:  // pure delta interceptor
-            p.length = 16; p.deltaWing = true; p.wingSpan = 9; p.wingChord = 8.5f; p.wingSweep = 0.9f;
-            p.wingTaper = 0.05f; p.tailHeight = 3.4f; p.body = rgb(0x9aa6ad); p.accent = rgb(0x2c333a);
+            p.length = 16;
+            p.deltaWing = true;
+            p.wingSpan = 9;
+            p.wingChord = 8.5f;
+            p.wingSweep = 0.9f;
+            p.wingTaper = 0.05f;
+            p.tailHeight = 3.4f;
+            p.body = rgb(0x9aa6ad);
+            p.accent = rgb(0x2c333a);
             p.stripe = rgb(0xc0262d);
             break;
         case 7:  // forest camouflage
-            p.length = 14; p.wingSpan = 10.5f; p.wingSweep = 0.5f; p.body = rgb(0x5f7a4a); p.accent = rgb(0x3b4d2e);
+            p.length = 14;
+            p.wingSpan = 10.5f;
+            p.wingSweep = 0.5f;
+            p.body = rgb(0x5f7a4a);
+            p.accent = rgb(0x3b4d2e);
             p.stripe = rgb(0xd9d3b0);
             break;
         case 8:  // stealthy grey twin-tail
-            p.length = 18; p.fuselageRadius = 1.15f; p.wingSpan = 13; p.wingSweep = 0.55f; p.wingChord = 6;
-            p.wingTaper = 0.25f; p.twinTail = true; p.twinEngine = true; p.tailHeight = 2.4f;
-            p.body = rgb(0x4b5057); p.accent = rgb(0x2e3236); p.stripe = rgb(0x7e868f); p.canopy = rgb(0xc9a227);
+            p.length = 18;
+            p.fuselageRadius = 1.15f;
+            p.wingSpan = 13;
+            p.wingSweep = 0.55f;
+            p.wingChord = 6;
+            p.wingTaper = 0.25f;
+            p.twinTail = true;
+            p.twinEngine = true;
+            p.tailHeight = 2.4f;
+            p.body = rgb(0x4b5057);
+            p.accent = rgb(0x2e3236);
+            p.stripe = rgb(0x7e868f);
+            p.canopy = rgb(0xc9a227);
             break;
         case 9:  // red aerobatic
-            p.length = 12.5f; p.fuselageRadius = 0.8f; p.wingSpan = 9.5f; p.wingSweep = 0.25f; p.body = rgb(0xc9302c);
-            p.accent = rgb(0xf3f3f3); p.stripe = rgb(0x1d3f8f);
+            p.length = 12.5f;
+            p.fuselageRadius = 0.8f;
+            p.wingSpan = 9.5f;
+            p.wingSweep = 0.25f;
+            p.body = rgb(0xc9302c);
+            p.accent = rgb(0xf3f3f3);
+            p.stripe = rgb(0x1d3f8f);
             break;
         case 10:  // canard delta in black
-            p.length = 16.5f; p.deltaWing = true; p.canards = true; p.wingSpan = 10; p.wingChord = 8;
-            p.wingSweep = 0.75f; p.wingTaper = 0.1f; p.twinEngine = true; p.body = rgb(0x2b2f36);
-            p.accent = rgb(0x15171b); p.stripe = rgb(0xe5a823);
+            p.length = 16.5f;
+            p.deltaWing = true;
+            p.canards = true;
+            p.wingSpan = 10;
+            p.wingChord = 8;
+            p.wingSweep = 0.75f;
+            p.wingTaper = 0.1f;
+            p.twinEngine = true;
+            p.body = rgb(0x2b2f36);
+            p.accent = rgb(0x15171b);
+            p.stripe = rgb(0xe5a823);
             break;
         case 11:  // white and gold flagship
-            p.length = 19; p.fuselageRadius = 1.1f; p.wingSpan = 14; p.wingSweep = 0.6f; p.wingChord = 6.5f;
-            p.twinTail = true; p.twinEngine = true; p.canards = true; p.body = rgb(0xeef0f2); p.accent = rgb(0xbf9b30);
+            p.length = 19;
+            p.fuselageRadius = 1.1f;
+            p.wingSpan = 14;
+            p.wingSweep = 0.6f;
+            p.wingChord = 6.5f;
+            p.twinTail = true;
+            p.twinEngine = true;
+            p.canards = true;
+            p.body = rgb(0xeef0f2);
+            p.accent = rgb(0xbf9b30);
             p.stripe = rgb(0xbf9b30);
             break;
     }
@@ -277,7 +366,8 @@ std::shared_ptr<Mesh> makeJetMesh(const JetParams& p) {
     b.pop();
     // Intakes.
     b.setColor(shade(p.accent, 0.8f));
-    for (float s : {-1.0f, 1.0f}) b.box({s * r * 0.95f, -r * 0.15f, nose - L * 0.42f}, {r * 0.45f, r * 0.8f, L * 0.16f});
+    for (float s : {-1.0f, 1.0f})
+        b.box({s * r * 0.95f, -r * 0.15f, nose - L * 0.42f}, {r * 0.45f, r * 0.8f, L * 0.16f});
     // Main wings.
     b.setColor(p.body);
     const float halfSpan = std::max(p.wingSpan * 0.5f, r * 1.5f);
@@ -286,7 +376,9 @@ std::shared_ptr<Mesh> makeJetMesh(const JetParams& p) {
     const float tipLead = rootLead - p.wingSweep * (halfSpan - r) * 1.1f;
     const float tipChord = std::max(p.wingChord * p.wingTaper, 0.3f);
     for (float s : {-1.0f, 1.0f}) {
-        std::vector<glm::vec2> wing = {{s * r * 0.8f, rootLead}, {s * halfSpan, tipLead}, {s * halfSpan, tipLead - tipChord},
+        std::vector<glm::vec2> wing = {{s * r * 0.8f, rootLead},
+                                       {s * halfSpan, tipLead},
+                                       {s * halfSpan, tipLead - tipChord},
                                        {s * r * 0.8f, rootTrail}};
         b.slab(wing, 0.22f);
         // Coloured wing tips.
@@ -298,7 +390,9 @@ std::shared_ptr<Mesh> makeJetMesh(const JetParams& p) {
     if (!p.deltaWing) {
         const float span = halfSpan * 0.42f, lead = tail + L * 0.2f;
         for (float s : {-1.0f, 1.0f}) {
-            std::vector<glm::vec2> tp = {{s * r * 0.6f, lead}, {s * span, lead - L * 0.1f}, {s * span, lead - L * 0.16f},
+            std::vector<glm::vec2> tp = {{s * r * 0.6f, lead},
+                                         {s * span, lead - L * 0.1f},
+                                         {s * span, lead - L * 0.16f},
                                          {s * r * 0.6f, tail + L * 0.02f}};
             b.slab(tp, 0.16f);
         }
@@ -306,7 +400,9 @@ std::shared_ptr<Mesh> makeJetMesh(const JetParams& p) {
     if (p.canards) {
         const float lead = nose - L * 0.3f;
         for (float s : {-1.0f, 1.0f}) {
-            std::vector<glm::vec2> c = {{s * r * 0.8f, lead}, {s * (r + 1.6f), lead - 1.0f}, {s * (r + 1.6f), lead - 1.5f},
+            std::vector<glm::vec2> c = {{s * r * 0.8f, lead},
+                                        {s * (r + 1.6f), lead - 1.0f},
+                                        {s * (r + 1.6f), lead - 1.5f},
                                         {s * r * 0.8f, lead - 1.6f}};
             b.slab(c, 0.12f);
         }
@@ -318,7 +414,8 @@ std::shared_ptr<Mesh> makeJetMesh(const JetParams& p) {
         m = glm::rotate(m, glm::radians(90.0f), glm::vec3(0, 0, 1));
         b.push(m);
         const float h = p.tailHeight, lead = tail + L * 0.28f;
-        std::vector<glm::vec2> f = {{0.0f, lead}, {h, lead - L * 0.16f}, {h, lead - L * 0.24f}, {0.0f, tail + L * 0.03f}};
+        std::vector<glm::vec2> f = {
+            {0.0f, lead}, {h, lead - L * 0.16f}, {h, lead - L * 0.24f}, {0.0f, tail + L * 0.03f}};
         b.setColor(p.body);
         b.slab(f, 0.16f);
         b.setColor(p.stripe);
@@ -386,7 +483,8 @@ std::shared_ptr<Mesh> makeRotorMesh(float radius) {
     MeshBuilder b;
     b.setColor(rgb(0x24272b));
     for (int i = 0; i < 4; ++i) {
-        b.push(glm::rotate(glm::mat4(1.0f), glm::radians(45.0f + 90.0f * float(i)), glm::vec3(0, 1, 0)));
+        b.push(glm::rotate(glm::mat4(1.0f), glm::radians(45.0f + 90.0f * float(i)),
+                           glm::vec3(0, 1, 0)));
         b.box({0.0f, 0.0f, radius * 0.5f}, {0.35f, 0.06f, radius});
         b.pop();
     }
@@ -484,7 +582,8 @@ std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
         const glm::vec3 c(t * 1.8f + u(rng) * 0.15f, std::abs(u(rng)) * 0.25f, u(rng) * 0.35f);
         const float r = 0.55f + (0.5f - std::abs(t)) * 0.6f + u(rng) * 0.08f;
         b.setColor(Color(0.97f, 0.98f, 1.0f, 1.0f));
-        b.push(glm::translate(glm::mat4(1.0f), c) * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.72f, 1.0f)));
+        b.push(glm::translate(glm::mat4(1.0f), c) *
+               glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.72f, 1.0f)));
         b.sphere({0, 0, 0}, r, 1);
         b.pop();
     }
@@ -496,7 +595,8 @@ std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
 namespace {
 
 float hash2(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return float(h ^ (h >> 16)) / 4294967295.0f;
 }
@@ -505,7 +605,8 @@ float valueNoise(float x, float y) {
     const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     const float tx = x - xi, ty = y - yi;
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const float a = hash2(xi, yi), b = hash2(xi + 1, yi), c = hash2(xi, yi + 1), d = hash2(xi + 1, yi + 1);
+    const float a = hash2(xi, yi), b = hash2(xi + 1, yi), c = hash2(xi, yi + 1),
+                d = hash2(xi + 1, yi + 1);
     return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
 }
 
@@ -550,7 +651,8 @@ std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size
     };
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
-            const glm::vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1);
+            const glm::vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1),
+                            p11 = point(i + 1, j + 1);
             const float n = hash2(baseI + i, baseJ + j);
             for (int t = 0; t < 2; ++t) {
                 glm::vec3 a = p00, bb = t ? p11 : p10, c = t ? p01 : p11;
@@ -563,7 +665,9 @@ std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size
                     case Environment::Green: {
                         const float k = glm::clamp((h + 5.0f) / 70.0f, 0.0f, 1.0f);
                         col = glm::mix(rgb(0x2f6a26), rgb(0x7fa843), k);
-                        if (h > 70.0f) col = glm::mix(col, rgb(0x7d806a), glm::clamp((h - 70.0f) / 25.0f, 0.0f, 1.0f));
+                        if (h > 70.0f)
+                            col = glm::mix(col, rgb(0x7d806a),
+                                           glm::clamp((h - 70.0f) / 25.0f, 0.0f, 1.0f));
                         col = shade(col, 0.9f + 0.18f * (t ? n : 1.0f - n));
                         break;
                     }
@@ -599,7 +703,8 @@ std::shared_ptr<Mesh> makeSphereMesh(Color c, int detail) {
     b.sphere({0, 0, 0}, 0.5f, detail);
     auto m = b.build("sphere");
     // Smooth shading suits a sphere better than facets.
-    for (std::size_t i = 0; i < m->vertices.size(); ++i) m->normals[i] = glm::normalize(m->vertices[i]);
+    for (std::size_t i = 0; i < m->vertices.size(); ++i)
+        m->normals[i] = glm::normalize(m->vertices[i]);
     m->markChanged();
     return m;
 }

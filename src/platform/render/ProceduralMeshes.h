@@ -44,7 +44,7 @@ private:
 
 // What makes one jet look unlike another.
 struct JetParams {
-    float length = 14.0f;        // nose to tail
+    float length = 14.0f;  // nose to tail
     float fuselageRadius = 0.9f;
     float wingSpan = 10.0f;
     float wingSweep = 0.45f;     // 0 straight .. 1 strongly swept back

@@ -20,7 +20,9 @@ RenderSystem* RenderSystem::current() {
     return Engine::current().system<RenderSystem>();
 }
 
-void RenderSystem::releaseRenderer() { renderer_.reset(); }
+void RenderSystem::releaseRenderer() {
+    renderer_.reset();
+}
 
 void RenderSystem::render() {
     if (!renderer_) return;
@@ -30,7 +32,8 @@ void RenderSystem::render() {
     // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
     for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>()) {
         if (!v->isActiveAndEnabled() || !v->targetTexture) continue;
-        const bool due = v->drawnTime < 0.0 || std::abs(v->time() - v->drawnTime) >= 1.0 / 30.0 - 1e-6;
+        const bool due =
+            v->drawnTime < 0.0 || std::abs(v->time() - v->drawnTime) >= 1.0 / 30.0 - 1e-6;
         if (!due && v->targetTexture->created()) continue;
         r.renderTitleCard(*v->targetTexture, v->time());
         v->drawnTime = v->time();

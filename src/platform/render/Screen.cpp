@@ -11,7 +11,11 @@ glm::ivec2 Screen::size() {
     }
     return {1280, 720};
 }
-int Screen::width() { return size().x; }
-int Screen::height() { return size().y; }
+int Screen::width() {
+    return size().x;
+}
+int Screen::height() {
+    return size().y;
+}
 
 }  // namespace kes

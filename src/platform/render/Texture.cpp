@@ -14,7 +14,9 @@ GpuGarbage& gpuGarbage() {
 namespace {
 std::uint64_t g_context = 0;
 }
-std::uint64_t gpuContext() { return g_context; }
+std::uint64_t gpuContext() {
+    return g_context;
+}
 void setGpuContext(std::uint64_t context) {
     g_context = context;
     gpuGarbage() = {};
@@ -32,19 +34,26 @@ void discardGpu(const GpuHandle& h, Texture::Kind kind) {
 
 namespace {
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void fillBytes(std::vector<std::uint8_t>& data, std::size_t count, Color c) {
     data.resize(count * 4);
     const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    for (std::size_t i = 0; i < count; ++i) std::copy(px, px + 4, data.begin() + static_cast<std::ptrdiff_t>(i * 4));
+    for (std::size_t i = 0; i < count; ++i)
+        std::copy(px, px + 4, data.begin() + static_cast<std::ptrdiff_t>(i * 4));
 }
 
-Color readBytes(const std::uint8_t* p) { return Color(p[0], p[1], p[2], p[3]) / 255.0f; }
+Color readBytes(const std::uint8_t* p) {
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
 
 }  // namespace
 
-Texture::~Texture() { detail::discardGpu(gpu_, kind_); }
+Texture::~Texture() {
+    detail::discardGpu(gpu_, kind_);
+}
 
 Texture2D::Texture2D(int width, int height, Color fill)
     : Texture(Kind::Tex2D, std::max(1, width), std::max(1, height)) {
@@ -114,7 +123,9 @@ void RenderTexture::release() {
     gpu_ = GpuHandle{};
 }
 
-bool RenderTexture::created() const { return gpu_.id != 0 && gpu_.context != 0 && gpu_.context == detail::gpuContext(); }
+bool RenderTexture::created() const {
+    return gpu_.id != 0 && gpu_.context != 0 && gpu_.context == detail::gpuContext();
+}
 
 namespace {
 struct TemporaryPool {
@@ -126,12 +137,14 @@ TemporaryPool& pool() {
 }
 }  // namespace
 
-std::shared_ptr<RenderTexture> RenderTexture::getTemporary(int width, int height, bool depthBuffer) {
+std::shared_ptr<RenderTexture> RenderTexture::getTemporary(int width, int height,
+                                                           bool depthBuffer) {
     width = std::max(1, width);
     height = std::max(1, height);
     auto& free = pool().free;
     for (auto it = free.begin(); it != free.end(); ++it) {
-        if ((*it)->width() == width && (*it)->height() == height && (*it)->hasDepthBuffer() == depthBuffer) {
+        if ((*it)->width() == width && (*it)->height() == height &&
+            (*it)->hasDepthBuffer() == depthBuffer) {
             auto t = *it;
             free.erase(it);
             return t;

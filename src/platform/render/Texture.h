@@ -18,9 +18,9 @@ enum class TextureFilter { Point, Bilinear };
 
 // Where the renderer keeps a resource's GPU side; freed with the resource.
 struct GpuHandle {
-    unsigned int id = 0;     // texture, framebuffer or buffer name
-    unsigned int extra = 0;  // second name (depth buffer, index buffer)
-    unsigned int extra2 = 0; // third name (vertex array)
+    unsigned int id = 0;      // texture, framebuffer or buffer name
+    unsigned int extra = 0;   // second name (depth buffer, index buffer)
+    unsigned int extra2 = 0;  // third name (vertex array)
     std::uint64_t uploadedVersion = 0;
     int width = 0, height = 0;
     std::uint64_t context = 0;  // the GL context the names belong to
@@ -105,7 +105,8 @@ public:
     void noteDrawn() { ++drawCount_; }
 
     // A pooled texture for one render step; give it back with releaseTemporary.
-    static std::shared_ptr<RenderTexture> getTemporary(int width, int height, bool depthBuffer = false);
+    static std::shared_ptr<RenderTexture> getTemporary(int width, int height,
+                                                       bool depthBuffer = false);
     static void releaseTemporary(const std::shared_ptr<RenderTexture>& texture);
 
 private:

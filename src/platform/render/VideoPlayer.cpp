@@ -8,7 +8,9 @@ void VideoPlayer::play() {
     if (!playing_ && time_ >= length) time_ = 0.0;
     playing_ = true;
 }
-void VideoPlayer::pause() { playing_ = false; }
+void VideoPlayer::pause() {
+    playing_ = false;
+}
 void VideoPlayer::stop() {
     playing_ = false;
     time_ = 0.0;
@@ -24,7 +26,9 @@ void VideoPlayer::onEnable() {
         playing_ = true;
     }
 }
-void VideoPlayer::onDisable() { playing_ = false; }
+void VideoPlayer::onDisable() {
+    playing_ = false;
+}
 
 void VideoPlayer::update() {
     if (!playing_) return;

@@ -13,7 +13,7 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     bool playOnAwake = true;  // starts each time it is shown
     bool isLooping = false;
-    float length = 12.0f;     // seconds of animation
+    float length = 12.0f;  // seconds of animation
 
     void play();
     void pause();

@@ -9,10 +9,12 @@ void AdCardUi::build() {
     engine_.dontDestroyOnLoad(root);
     ui::panel(root, "Shade", ui::at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x000000, 0.7f));
     ui::panel(root, "Card", ui::at({0.5f, 0.5f}, {0, 0}, {620, 360}), rgb(0xf2f2f2));
-    label_ = ui::label(root, "Label", ui::at({0.5f, 0.5f}, {0, 90}, {580, 60}), "", 32, rgb(0x202020));
-    count_ = ui::label(root, "Countdown", ui::at({0.5f, 0.5f}, {0, 0}, {580, 60}), "", 44, rgb(0x2f80d0));
-    auto* close = ui::button(root, "AdvertCloseButton", ui::at({0.5f, 0.5f}, {0, -110}, {220, 60}), "Close",
-                             rgb(0x666666));
+    label_ =
+        ui::label(root, "Label", ui::at({0.5f, 0.5f}, {0, 90}, {580, 60}), "", 32, rgb(0x202020));
+    count_ = ui::label(root, "Countdown", ui::at({0.5f, 0.5f}, {0, 0}, {580, 60}), "", 44,
+                       rgb(0x2f80d0));
+    auto* close = ui::button(root, "AdvertCloseButton", ui::at({0.5f, 0.5f}, {0, -110}, {220, 60}),
+                             "Close", rgb(0x666666));
     close->onClick.addListener([] {
         if (auto* ads = AdsManager::current()) ads->closeCard();
     });
@@ -28,7 +30,8 @@ void AdCardUi::show(AdKind kind, const std::string& label) {
 
 void AdCardUi::countdown(int secondsLeft) {
     if (auto* c = count_.get())
-        c->text = (kind_ == AdKind::Rewarded ? "Reward in " : "Closes in ") + std::to_string(secondsLeft) + " s";
+        c->text = (kind_ == AdKind::Rewarded ? "Reward in " : "Closes in ") +
+                  std::to_string(secondsLeft) + " s";
 }
 
 void AdCardUi::hide() {

@@ -14,10 +14,14 @@ constexpr const char* kCompleteTutDone = "completeTutDone";
 
 std::string adKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::AppOpen: return "app open";
-        case AdKind::Banner: return "banner";
-        case AdKind::Rewarded: return "rewarded";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::AppOpen:
+            return "app open";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Rewarded:
+            return "rewarded";
     }
     return "advert";
 }
@@ -30,16 +34,28 @@ bool AdsManager::interstitialsAllowed() const {
     return KeyValueStore::current().getInt(kCompleteTutDone, 0) == 1;
 }
 
-void AdsManager::ShowInterstialAds() { request("ShowInterstialAds", AdKind::Interstitial, interstitialsAllowed()); }
-void AdsManager::RemoteConfigAD() { request("RemoteConfigAD", AdKind::Interstitial, interstitialsAllowed()); }
-void AdsManager::interForTut() { request("interForTut", AdKind::Interstitial, interstitialsAllowed()); }
+void AdsManager::ShowInterstialAds() {
+    request("ShowInterstialAds", AdKind::Interstitial, interstitialsAllowed());
+}
+void AdsManager::RemoteConfigAD() {
+    request("RemoteConfigAD", AdKind::Interstitial, interstitialsAllowed());
+}
+void AdsManager::interForTut() {
+    request("interForTut", AdKind::Interstitial, interstitialsAllowed());
+}
 void AdsManager::ShowInterstialStaticAds() {
     request("ShowInterstialStaticAds", AdKind::Interstitial, interstitialsAllowed());
 }
-void AdsManager::ShowAppOpen() { request("ShowAppOpen", AdKind::AppOpen, true); }
+void AdsManager::ShowAppOpen() {
+    request("ShowAppOpen", AdKind::AppOpen, true);
+}
 // Banners take no card: they would cover the game for good.
-void AdsManager::TopBannerAdmob() { request("TopBannerAdmob", AdKind::Banner, false); }
-void AdsManager::ShowRewardedAds() { request("ShowRewardedAds", AdKind::Rewarded, true); }
+void AdsManager::TopBannerAdmob() {
+    request("TopBannerAdmob", AdKind::Banner, false);
+}
+void AdsManager::ShowRewardedAds() {
+    request("ShowRewardedAds", AdKind::Rewarded, true);
+}
 
 void AdsManager::request(const std::string& name, AdKind kind, bool allowed) {
     Request r{name, false};
@@ -47,8 +63,8 @@ void AdsManager::request(const std::string& name, AdKind kind, bool allowed) {
         r.shown = true;
         cardOpen_ = true;
         cardKind_ = kind;
-        cardLeft_ = kind == AdKind::Rewarded ? settings_.rewardedSeconds
-                                             : settings_.interstitialSeconds;
+        cardLeft_ =
+            kind == AdKind::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
         Log::info("ads: ", name, " shows a placeholder ", adKindName(kind), " card");
         if (presenter_) {
             presenter_->show(kind, "Advert placeholder: " + adKindName(kind));
@@ -61,7 +77,8 @@ void AdsManager::request(const std::string& name, AdKind kind, bool allowed) {
 void AdsManager::setPresenter(std::unique_ptr<AdCardPresenter> presenter) {
     if (presenter_ && cardOpen_) presenter_->hide();
     presenter_ = std::move(presenter);
-    if (presenter_ && cardOpen_) presenter_->show(cardKind_, "Advert placeholder: " + adKindName(cardKind_));
+    if (presenter_ && cardOpen_)
+        presenter_->show(cardKind_, "Advert placeholder: " + adKindName(cardKind_));
 }
 
 void AdsManager::closeCard() {

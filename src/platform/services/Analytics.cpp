@@ -39,7 +39,9 @@ std::string utcNow() {
 
 }  // namespace
 
-void Analytics::LogEvent(const std::string& name) { dispatch({name, {}}); }
+void Analytics::LogEvent(const std::string& name) {
+    dispatch({name, {}});
+}
 
 void Analytics::LogEvent(const std::string& name, const std::string& parameterName,
                          const std::string& value) {
@@ -50,11 +52,17 @@ void Analytics::LogEvent(const std::string& name, std::vector<AnalyticsParameter
     dispatch({name, std::move(parameters)});
 }
 
-void Analytics::setSink(std::shared_ptr<AnalyticsSink> sink) { currentSink() = std::move(sink); }
+void Analytics::setSink(std::shared_ptr<AnalyticsSink> sink) {
+    currentSink() = std::move(sink);
+}
 
-std::shared_ptr<AnalyticsSink> Analytics::sink() { return currentSink(); }
+std::shared_ptr<AnalyticsSink> Analytics::sink() {
+    return currentSink();
+}
 
-std::string analyticsEventJson(const AnalyticsEvent& event) { return toJson(event).dump(); }
+std::string analyticsEventJson(const AnalyticsEvent& event) {
+    return toJson(event).dump();
+}
 
 std::vector<std::string> MemoryAnalyticsSink::names() const {
     std::vector<std::string> out;

@@ -39,8 +39,7 @@ RemoteFetch JsonFileRemoteSource::fetch() {
     return out;
 }
 
-RemoteSettings::RemoteSettings(std::unique_ptr<RemoteSource> source)
-    : source_(std::move(source)) {}
+RemoteSettings::RemoteSettings(std::unique_ptr<RemoteSource> source) : source_(std::move(source)) {}
 
 RemoteSettings* RemoteSettings::current() {
     return Engine::hasCurrent() ? Engine::current().system<RemoteSettings>() : nullptr;
@@ -68,8 +67,10 @@ void RemoteSettings::beginFrame(double realDt) {
     for (auto& done : waiting) {
         Completion c;
         c.fetchTime = realTime_;
-        if (source_) c.fetch = source_->fetch();
-        else c.fetch.error = "no remote-settings source";
+        if (source_)
+            c.fetch = source_->fetch();
+        else
+            c.fetch.error = "no remote-settings source";
         if (c.fetch.status == FetchStatus::Success) {
             active_ = c.fetch.values;
             ++activations_;

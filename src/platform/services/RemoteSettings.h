@@ -60,8 +60,8 @@ class RemoteSettings : public System {
 public:
     struct Completion {
         RemoteFetch fetch;
-        bool activated = false;      // the fetched values replaced the active ones
-        double fetchTime = 0.0;      // real time since start-up of this fetch
+        bool activated = false;  // the fetched values replaced the active ones
+        double fetchTime = 0.0;  // real time since start-up of this fetch
     };
     using Callback = std::function<void(const Completion&)>;
 

@@ -11,9 +11,13 @@ std::function<void()>& defaultSound() {
 }
 }  // namespace
 
-void Button::setDefaultClickSound(std::function<void()> hook) { defaultSound() = std::move(hook); }
+void Button::setDefaultClickSound(std::function<void()> hook) {
+    defaultSound() = std::move(hook);
+}
 
-void Button::onPointerClick(const PointerEvent&) { press(); }
+void Button::onPointerClick(const PointerEvent&) {
+    press();
+}
 
 void Button::press() {
     if (!isInteractable()) return;

@@ -29,13 +29,19 @@ Rect Canvas::canvasRect() const {
     return {0, 0, size.x, size.y};
 }
 
-void Canvas::awake() { creationIndex_ = g_nextCanvas++; }
+void Canvas::awake() {
+    creationIndex_ = g_nextCanvas++;
+}
 void Canvas::onEnable() {
     std::erase(canvases(), this);
     canvases().push_back(this);
 }
-void Canvas::onDisable() { std::erase(canvases(), this); }
-void Canvas::onDestroy() { std::erase(canvases(), this); }
+void Canvas::onDisable() {
+    std::erase(canvases(), this);
+}
+void Canvas::onDestroy() {
+    std::erase(canvases(), this);
+}
 
 std::vector<Canvas*> Canvas::allCanvases() {
     std::vector<Canvas*> out;

@@ -21,9 +21,10 @@ struct Range {
     char32_t first, last;
 };
 // ASCII, Latin-1, and the symbols the interface uses (dashes, arrows, stars, ticks).
-const Range kRanges[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2022, 0x2022}, {0x2026, 0x2026},
-                         {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x25B6, 0x25B6}, {0x25C0, 0x25C0}, {0x2605, 0x2606},
-                         {0x2665, 0x2665}, {0x2699, 0x2699}, {0x2713, 0x2717}, {0xFFFD, 0xFFFD}};
+const Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2022, 0x2022},
+                         {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x25B6, 0x25B6},
+                         {0x25C0, 0x25C0}, {0x2605, 0x2606}, {0x2665, 0x2665}, {0x2699, 0x2699},
+                         {0x2713, 0x2717}, {0xFFFD, 0xFFFD}};
 
 }  // namespace
 
@@ -32,7 +33,11 @@ std::u32string decodeUtf8(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
         // A broken sequence becomes one replacement character, continuation bytes and all.
         auto skipBroken = [&] {
             out.push_back(0xFFFD);
@@ -73,12 +78,15 @@ Font& Font::get(bool bold) {
 }
 
 Font::Font(bool bold) {
-    const std::string path = std::string(kFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const std::string path =
+        std::string(kFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
     atlas_ = std::make_shared<Texture2D>(1, 1, colors::clear);
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (ttf.empty() ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error_ = "cannot read font " + path;
         Log::error(error_, "; text will not be drawn");
         return;
@@ -100,7 +108,8 @@ Font::Font(bool bold) {
         for (const Range& r : kRanges) {
             const int count = static_cast<int>(r.last - r.first + 1);
             std::vector<stbtt_packedchar> chars(count);
-            if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, static_cast<int>(r.first), count, chars.data())) {
+            if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, static_cast<int>(r.first),
+                                     count, chars.data())) {
                 fits = false;
                 break;
             }
@@ -122,7 +131,8 @@ Font::Font(bool bold) {
         }
         stbtt_PackEnd(&pack);
         if (!fits) continue;
-        std::sort(glyphs_.begin(), glyphs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(glyphs_.begin(), glyphs_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         atlas_ = std::make_shared<Texture2D>(size, size, colors::clear);
         atlas_->name = bold ? "font bold" : "font";
         auto& data = atlas_->data();
@@ -144,7 +154,8 @@ Font::Font(bool bold) {
 }
 
 const Font::Glyph* Font::glyph(char32_t cp) const {
-    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp, [](const auto& g, char32_t c) { return g.first < c; });
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
+                               [](const auto& g, char32_t c) { return g.first < c; });
     if (it != glyphs_.end() && it->first == cp) return &it->second;
     return nullptr;
 }
@@ -164,12 +175,14 @@ float Font::lineWidth(std::string_view line, float size) const {
     return w * (size / kBakeSize);
 }
 
-std::vector<std::string> Font::wrapLines(const std::string& text, float size, float maxWidth) const {
+std::vector<std::string> Font::wrapLines(const std::string& text, float size,
+                                         float maxWidth) const {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
-        const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        const std::string para =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (maxWidth <= 0.0f || lineWidth(para, size) <= maxWidth) {
             lines.push_back(para);
         } else {
@@ -190,7 +203,8 @@ std::vector<std::string> Font::wrapLines(const std::string& text, float size, fl
                         std::size_t cut = word.size() - 1;
                         while (cut > 1 && lineWidth(word.substr(0, cut), size) > maxWidth) --cut;
                         // Do not split a UTF-8 sequence.
-                        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+                        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+                            --cut;
                         lines.push_back(word.substr(0, cut));
                         word = word.substr(cut);
                     }
@@ -206,8 +220,8 @@ std::vector<std::string> Font::wrapLines(const std::string& text, float size, fl
     return lines;
 }
 
-std::vector<GlyphQuad> Font::layout(const std::string& text, float size, glm::vec2 rectSize, TextAnchor alignment,
-                                    bool wrap, float lineSpacing) const {
+std::vector<GlyphQuad> Font::layout(const std::string& text, float size, glm::vec2 rectSize,
+                                    TextAnchor alignment, bool wrap, float lineSpacing) const {
     std::vector<GlyphQuad> quads;
     if (!loaded_ || text.empty() || size <= 0.0f) return quads;
     const float k = size / kBakeSize;

@@ -36,8 +36,8 @@ public:
                                   TextAnchor alignment, bool wrap, float lineSpacing = 1.0f) const;
 
     struct Glyph {
-        float advance = 0;        // at bakeSize
-        glm::vec2 offset{0};      // bottom-left of the quad from the pen, y up, at bakeSize
+        float advance = 0;    // at bakeSize
+        glm::vec2 offset{0};  // bottom-left of the quad from the pen, y up, at bakeSize
         glm::vec2 size{0};
         glm::vec2 uvMin{0}, uvMax{0};
         bool present = false;

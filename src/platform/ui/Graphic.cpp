@@ -5,8 +5,12 @@
 
 namespace kes {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
-Canvas* Graphic::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().getComponent<RectTransform>();
+}
+Canvas* Graphic::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 bool Graphic::hitTest(glm::vec2 screen) const {
     auto* rt = rectTransform();

@@ -8,8 +8,22 @@
 namespace kes {
 
 enum class Icon {
-    Coin, Diamond, Lock, Star, Arrow, Gear, Play, Back,
-    Pause, Home, Replay, Close, Check, Plus, Crosshair, Camera,
+    Coin,
+    Diamond,
+    Lock,
+    Star,
+    Arrow,
+    Gear,
+    Play,
+    Back,
+    Pause,
+    Home,
+    Replay,
+    Close,
+    Check,
+    Plus,
+    Crosshair,
+    Camera,
     Count
 };
 

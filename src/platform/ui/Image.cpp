@@ -20,7 +20,8 @@ struct UvRect {
 UvRect spriteUv(const Sprite* s) {
     if (!s || !s->texture) return {};
     const glm::vec2 size(s->texture->width(), s->texture->height());
-    return {glm::vec2(s->rect.x, s->rect.y) / size, glm::vec2(s->rect.x + s->rect.z, s->rect.y + s->rect.w) / size};
+    return {glm::vec2(s->rect.x, s->rect.y) / size,
+            glm::vec2(s->rect.x + s->rect.z, s->rect.y + s->rect.w) / size};
 }
 
 // Where a ray from the centre of the unit square at `angle` leaves it.
@@ -32,7 +33,9 @@ glm::vec2 squareEdge(float angle) {
 
 }  // namespace
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
+}
 
 void Image::setNativeSize() {
     if (!sprite) return;
@@ -75,8 +78,8 @@ void Image::paint(UiPainter& painter) const {
         const float vs[4] = {0.0f, b.y / px.y, 1.0f - b.w / px.y, 1.0f};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                painter.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv.at({us[i], vs[j]}), uv.at({us[i + 1], vs[j + 1]}),
-                             c, tex);
+                painter.quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv.at({us[i], vs[j]}),
+                             uv.at({us[i + 1], vs[j + 1]}), c, tex);
         return;
     }
 
@@ -90,7 +93,8 @@ void Image::paint(UiPainter& painter) const {
             hi[axis] = amount;
         else
             lo[axis] = 1.0f - amount;
-        painter.quad(r.min() + lo * r.size(), r.min() + hi * r.size(), uv.at(lo), uv.at(hi), c, tex);
+        painter.quad(r.min() + lo * r.size(), r.min() + hi * r.size(), uv.at(lo), uv.at(hi), c,
+                     tex);
         return;
     }
     // Radial: the sweep is measured on the image's own unit square (so a quarter is a
@@ -124,8 +128,8 @@ void RawImage::paint(UiPainter& painter) const {
     auto* rt = rectTransform();
     if (!rt) return;
     const Rect r = rt->rect();
-    painter.quad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, color * tint,
-                 texture);
+    painter.quad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w},
+                 color * tint, texture);
 }
 
 }  // namespace kes

@@ -18,12 +18,32 @@ struct PointerEvent {
     int clickCount = 0;
 };
 
-class PointerDownHandler { public: virtual ~PointerDownHandler() = default; virtual void onPointerDown(const PointerEvent& e) = 0; };
-class PointerUpHandler { public: virtual ~PointerUpHandler() = default; virtual void onPointerUp(const PointerEvent& e) = 0; };
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void onPointerDown(const PointerEvent& e) = 0;
+};
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void onPointerUp(const PointerEvent& e) = 0;
+};
 // Down and up on the same element, with no drag in between.
-class PointerClickHandler { public: virtual ~PointerClickHandler() = default; virtual void onPointerClick(const PointerEvent& e) = 0; };
-class PointerEnterHandler { public: virtual ~PointerEnterHandler() = default; virtual void onPointerEnter(const PointerEvent& e) = 0; };
-class PointerExitHandler { public: virtual ~PointerExitHandler() = default; virtual void onPointerExit(const PointerEvent& e) = 0; };
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void onPointerClick(const PointerEvent& e) = 0;
+};
+class PointerEnterHandler {
+public:
+    virtual ~PointerEnterHandler() = default;
+    virtual void onPointerEnter(const PointerEvent& e) = 0;
+};
+class PointerExitHandler {
+public:
+    virtual ~PointerExitHandler() = default;
+    virtual void onPointerExit(const PointerEvent& e) = 0;
+};
 // Drags: begin once the pointer moved past the drag threshold, then one drag per movement,
 // end on release. The handler that began a drag gets all of it.
 class DragHandler {
@@ -33,6 +53,10 @@ public:
     virtual void onDrag(const PointerEvent& e) = 0;
     virtual void onEndDrag(const PointerEvent& e) = 0;
 };
-class ScrollHandler { public: virtual ~ScrollHandler() = default; virtual void onScroll(const PointerEvent& e, float amount) = 0; };
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(const PointerEvent& e, float amount) = 0;
+};
 
 }  // namespace kes

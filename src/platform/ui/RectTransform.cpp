@@ -29,7 +29,9 @@ glm::mat3 rotateScale(const Transform& t) {
     return m;
 }
 
-glm::vec2 apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ RectTransform* RectTransform::parentRectTransform() const {
     return nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 Rect RectTransform::parentRect() const {
     if (auto* p = parentRectTransform()) return p->rect();
@@ -78,8 +82,8 @@ glm::mat3 RectTransform::localToCanvas() const {
 std::array<glm::vec2, 4> RectTransform::canvasCorners() const {
     const Rect r = rect();
     const glm::mat3 m = localToCanvas();
-    return {apply(m, {r.x, r.y}), apply(m, {r.x, r.y + r.height}), apply(m, {r.x + r.width, r.y + r.height}),
-            apply(m, {r.x + r.width, r.y})};
+    return {apply(m, {r.x, r.y}), apply(m, {r.x, r.y + r.height}),
+            apply(m, {r.x + r.width, r.y + r.height}), apply(m, {r.x + r.width, r.y})};
 }
 
 std::array<glm::vec2, 4> RectTransform::screenCorners() const {

@@ -20,7 +20,9 @@ struct Rect {
     glm::vec2 max() const { return {x + width, y + height}; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     glm::vec2 size() const { return {width, height}; }
-    bool contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
 };
 
 class RectTransform : public Component {
@@ -32,7 +34,10 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
     // Anchors and pivot together; size keeps the same rect size where it can.
-    void setAnchors(glm::vec2 min, glm::vec2 max) { anchorMin = min; anchorMax = max; }
+    void setAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fills the parent (anchors 0..1, no offset).
     void stretchToParent();
     // The element's rect in its own space (the pivot at the origin).

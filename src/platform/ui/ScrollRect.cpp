@@ -54,13 +54,20 @@ void ScrollRect::setNormalizedPosition(glm::vec2 p) {
         c->anchoredPosition.y += (vb.y + vb.height) - (cb.y + cb.height);
     const glm::vec2 after = normalizedPosition();
     syncScrollbars();
-    if (glm::any(glm::greaterThan(glm::abs(after - before), glm::vec2(1e-6f)))) onValueChanged.invoke(after);
+    if (glm::any(glm::greaterThan(glm::abs(after - before), glm::vec2(1e-6f))))
+        onValueChanged.invoke(after);
 }
 
-void ScrollRect::setVerticalNormalizedPosition(float y) { setNormalizedPosition({normalizedPosition().x, y}); }
-void ScrollRect::setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, normalizedPosition().y}); }
+void ScrollRect::setVerticalNormalizedPosition(float y) {
+    setNormalizedPosition({normalizedPosition().x, y});
+}
+void ScrollRect::setHorizontalNormalizedPosition(float x) {
+    setNormalizedPosition({x, normalizedPosition().y});
+}
 
-void ScrollRect::onBeginDrag(const PointerEvent& e) { lastPos_ = e.position; }
+void ScrollRect::onBeginDrag(const PointerEvent& e) {
+    lastPos_ = e.position;
+}
 
 void ScrollRect::onDrag(const PointerEvent& e) {
     RectTransform* c = content.get();
@@ -78,7 +85,9 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     if (after != before) onValueChanged.invoke(after);
 }
 
-void ScrollRect::onEndDrag(const PointerEvent& e) { onDrag(e); }
+void ScrollRect::onEndDrag(const PointerEvent& e) {
+    onDrag(e);
+}
 
 void ScrollRect::onScroll(const PointerEvent&, float amount) {
     RectTransform* c = content.get();
@@ -141,6 +150,8 @@ void ScrollRect::start() {
     syncScrollbars();
 }
 
-void ScrollRect::lateUpdate() { syncScrollbars(); }
+void ScrollRect::lateUpdate() {
+    syncScrollbars();
+}
 
 }  // namespace kes

@@ -10,7 +10,10 @@
 
 namespace kes {
 
-class ScrollRect : public Component, public DragHandler, public ScrollHandler, public PointerDownHandler {
+class ScrollRect : public Component,
+                   public DragHandler,
+                   public ScrollHandler,
+                   public PointerDownHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // this object's rect when empty

@@ -6,7 +6,9 @@
 
 namespace kes {
 
-bool Selectable::isInteractable() const { return interactable && isActiveAndEnabled(); }
+bool Selectable::isInteractable() const {
+    return interactable && isActiveAndEnabled();
+}
 
 Color Selectable::currentTint() const {
     if (!interactable) return disabledColor;
@@ -45,6 +47,8 @@ void Selectable::onDisable() {
     pressed_ = hovered_ = 0;
     refreshTint();
 }
-void Selectable::lateUpdate() { refreshTint(); }
+void Selectable::lateUpdate() {
+    refreshTint();
+}
 
 }  // namespace kes

@@ -33,7 +33,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::setFromPointer(glm::vec2 screen) {
     auto* rt = gameObject().getComponent<RectTransform>();
@@ -42,10 +44,18 @@ void Slider::setFromPointer(glm::vec2 screen) {
     const glm::vec2 p = rt->screenToLocal(screen);
     float t = 0.0f;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = (p.x - r.x) / std::max(r.width, 1e-3f); break;
-        case SliderDirection::RightToLeft: t = 1.0f - (p.x - r.x) / std::max(r.width, 1e-3f); break;
-        case SliderDirection::BottomToTop: t = (p.y - r.y) / std::max(r.height, 1e-3f); break;
-        case SliderDirection::TopToBottom: t = 1.0f - (p.y - r.y) / std::max(r.height, 1e-3f); break;
+        case SliderDirection::LeftToRight:
+            t = (p.x - r.x) / std::max(r.width, 1e-3f);
+            break;
+        case SliderDirection::RightToLeft:
+            t = 1.0f - (p.x - r.x) / std::max(r.width, 1e-3f);
+            break;
+        case SliderDirection::BottomToTop:
+            t = (p.y - r.y) / std::max(r.height, 1e-3f);
+            break;
+        case SliderDirection::TopToBottom:
+            t = 1.0f - (p.y - r.y) / std::max(r.height, 1e-3f);
+            break;
     }
     setNormalizedValue(t);
 }
@@ -63,8 +73,10 @@ void Slider::onDrag(const PointerEvent& e) {
 
 void Slider::updateVisuals() {
     const float t = normalizedValue();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     if (RectTransform* fill = fillRect.get()) {
         fill->anchorMin = {0, 0};

@@ -18,8 +18,8 @@ struct Sprite {
     glm::vec2 size() const { return {rect.z, rect.w}; }
 
     // The whole texture as a sprite.
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture, glm::vec4 border = glm::vec4(0),
-                                          std::string name = {});
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture,
+                                          glm::vec4 border = glm::vec4(0), std::string name = {});
 };
 
 }  // namespace kes

@@ -10,7 +10,8 @@ namespace kes {
 float Text::preferredWidth() const {
     const Font& f = Font::get(bold);
     float w = 0.0f;
-    for (const auto& line : f.wrapLines(text, fontSize, 0.0f)) w = std::max(w, f.lineWidth(line, fontSize));
+    for (const auto& line : f.wrapLines(text, fontSize, 0.0f))
+        w = std::max(w, f.lineWidth(line, fontSize));
     return w;
 }
 
@@ -48,7 +49,8 @@ void Text::paint(UiPainter& painter) const {
     auto atlas = std::static_pointer_cast<Texture>(f.atlas());
     auto draw = [&](glm::vec2 offset, Color c) {
         for (const auto& q : quads)
-            painter.quad(r.min() + q.min + offset, r.min() + q.max + offset, q.uvMin, q.uvMax, c, atlas, true);
+            painter.quad(r.min() + q.min + offset, r.min() + q.max + offset, q.uvMin, q.uvMax, c,
+                         atlas, true);
     };
     if (outline && outlineWidth > 0.0f) {
         const Color oc(glm::vec3(outlineColor), outlineColor.a * color.a * tint.a);

@@ -7,19 +7,25 @@
 namespace kes {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
-    std::string text;  // UTF-8; '\n' breaks lines
+    std::string text;        // UTF-8; '\n' breaks lines
     float fontSize = 28.0f;  // canvas units
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;          // break lines at the rect's width
+    bool wrap = true;  // break lines at the rect's width
     float lineSpacing = 1.0f;
     bool outline = false;
     Color outlineColor{0, 0, 0, 0.8f};

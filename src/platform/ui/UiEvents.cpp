@@ -17,13 +17,16 @@ namespace {
 constexpr int kScriptPointer = -100;
 
 GameObject* clickHandlerFrom(GameObject* start) {
-    for (GameObject* o = start; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (GameObject* o = start; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
         for (auto& c : o->components())
             if (c->isActiveAndEnabled() && dynamic_cast<PointerClickHandler*>(c.get())) return o;
     return nullptr;
 }
 
-UiResult refuse(std::string why) { return {false, std::move(why)}; }
+UiResult refuse(std::string why) {
+    return {false, std::move(why)};
+}
 
 UiResult clickObject(GameObject& object, GameObject& clickable) {
     auto* rt = object.getComponent<RectTransform>();
@@ -34,8 +37,7 @@ UiResult clickObject(GameObject& object, GameObject& clickable) {
     Graphic* top = UiEvents::raycast(centre);
     if (!top) return refuse("has nothing at its centre that takes pointer hits");
     GameObject* taker = clickHandlerFrom(&top->gameObject());
-    if (taker != &clickable)
-        return refuse("is covered by '" + top->gameObject().name() + "'");
+    if (taker != &clickable) return refuse("is covered by '" + top->gameObject().name() + "'");
     PointerDispatcher& d = activeDispatcher();
     d.press(kScriptPointer, centre);
     d.release(kScriptPointer, centre);
@@ -70,7 +72,9 @@ UiResult UiEvents::clickAt(glm::vec2 screen) {
     PointerDispatcher& d = activeDispatcher();
     d.press(kScriptPointer, screen);
     d.release(kScriptPointer, screen);
-    if (!taker) return refuse(top ? "'" + top->gameObject().name() + "' does not take clicks" : "nothing there");
+    if (!taker)
+        return refuse(top ? "'" + top->gameObject().name() + "' does not take clicks"
+                          : "nothing there");
     return {true, {}};
 }
 
@@ -78,7 +82,8 @@ void UiEvents::drag(glm::vec2 from, glm::vec2 to, int steps, int pointerId) {
     PointerDispatcher& d = activeDispatcher();
     d.press(pointerId, from);
     steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) d.move(pointerId, from + (to - from) * (float(i) / float(steps)));
+    for (int i = 1; i <= steps; ++i)
+        d.move(pointerId, from + (to - from) * (float(i) / float(steps)));
     d.release(pointerId, to);
 }
 
@@ -105,7 +110,8 @@ Graphic* UiEvents::raycast(glm::vec2 screen) {
 bool UiEvents::isPointerOverUi(int pointerId) {
     if (activeDispatcher().isOverUi(pointerId)) return true;
     if (pointerId == -1)
-        if (auto* in = DeviceInput::current(); in && in->mousePresent()) return raycast(in->mousePosition()) != nullptr;
+        if (auto* in = DeviceInput::current(); in && in->mousePresent())
+            return raycast(in->mousePosition()) != nullptr;
     return false;
 }
 

@@ -22,7 +22,8 @@ GameObject* child(GameObject* parent, const std::string& name) {
 
 }  // namespace
 
-GameObject* canvas(Engine& engine, const std::string& name, int sortingOrder, glm::vec2 referenceResolution) {
+GameObject* canvas(Engine& engine, const std::string& name, int sortingOrder,
+                   glm::vec2 referenceResolution) {
     GameObject* o = engine.createObject(name);
     o->addComponent<RectTransform>();
     auto* c = o->addComponent<Canvas>();
@@ -49,7 +50,8 @@ Image* panel(GameObject* parent, const std::string& name, Place p, Color color) 
     return img;
 }
 
-Image* image(GameObject* parent, const std::string& name, Place p, std::shared_ptr<Sprite> sprite, Color color) {
+Image* image(GameObject* parent, const std::string& name, Place p, std::shared_ptr<Sprite> sprite,
+             Color color) {
     GameObject* o = element(parent, name, p);
     auto* img = o->addComponent<Image>();
     img->sprite = std::move(sprite);
@@ -64,8 +66,8 @@ Image* icon(GameObject* parent, const std::string& name, Place p, Icon which, Co
     return img;
 }
 
-Text* label(GameObject* parent, const std::string& name, Place p, const std::string& text, float fontSize, Color color,
-            TextAnchor alignment) {
+Text* label(GameObject* parent, const std::string& name, Place p, const std::string& text,
+            float fontSize, Color color, TextAnchor alignment) {
     GameObject* o = element(parent, name, p);
     auto* t = o->addComponent<Text>();
     t->text = text;
@@ -75,8 +77,8 @@ Text* label(GameObject* parent, const std::string& name, Place p, const std::str
     return t;
 }
 
-Button* button(GameObject* parent, const std::string& name, Place p, const std::string& text, Color color,
-               Icon* withIcon) {
+Button* button(GameObject* parent, const std::string& name, Place p, const std::string& text,
+               Color color, Icon* withIcon) {
     Image* bg = panel(parent, name, p, color);
     GameObject* o = &bg->gameObject();
     auto* b = o->addComponent<Button>();
@@ -85,7 +87,8 @@ Button* button(GameObject* parent, const std::string& name, Place p, const std::
     float textLeft = 0.0f;
     if (withIcon) {
         icon(o, "Icon", at({0.0f, 0.5f}, {h * 0.15f, 0.0f}, {h * 0.7f, h * 0.7f}), *withIcon);
-        o->transform().find("Icon")->gameObject().getComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+        o->transform().find("Icon")->gameObject().getComponent<RectTransform>()->pivot = {0.0f,
+                                                                                          0.5f};
         textLeft = h * 0.8f;
     }
     GameObject* lo = fill(o, "Label");
@@ -118,7 +121,8 @@ Slider* slider(GameObject* parent, const std::string& name, Place p, float value
     fillImg->type = ImageType::Sliced;
     fillImg->color = rgb(0x3fa7f0);
     fillImg->raycastTarget = false;
-    GameObject* handleObj = element(o, "Handle", at({0.5f, 0.5f}, {0, 0}, {p.size.y * 1.5f, p.size.y * 0.5f}));
+    GameObject* handleObj =
+        element(o, "Handle", at({0.5f, 0.5f}, {0, 0}, {p.size.y * 1.5f, p.size.y * 0.5f}));
     auto* handleImg = handleObj->addComponent<Image>();
     handleImg->sprite = circleSprite();
     handleImg->preserveAspect = true;
@@ -131,7 +135,8 @@ Slider* slider(GameObject* parent, const std::string& name, Place p, float value
     return s;
 }
 
-Scrollbar* scrollbar(GameObject* parent, const std::string& name, Place p, ScrollbarDirection direction) {
+Scrollbar* scrollbar(GameObject* parent, const std::string& name, Place p,
+                     ScrollbarDirection direction) {
     Image* track = panel(parent, name, p, rgb(0x0f1720, 0.7f));
     GameObject* o = &track->gameObject();
     GameObject* handleObj = fill(o, "Handle");
@@ -148,7 +153,8 @@ Scrollbar* scrollbar(GameObject* parent, const std::string& name, Place p, Scrol
     return s;
 }
 
-ScrollRect* scrollView(GameObject* parent, const std::string& name, Place p, glm::vec2 contentSize) {
+ScrollRect* scrollView(GameObject* parent, const std::string& name, Place p,
+                       glm::vec2 contentSize) {
     Image* bg = panel(parent, name, p, rgb(0x14202c, 0.85f));
     GameObject* o = &bg->gameObject();
     GameObject* view = fill(o, "Viewport");
@@ -164,7 +170,8 @@ ScrollRect* scrollView(GameObject* parent, const std::string& name, Place p, glm
     crt->anchorMax = {1.0f, 1.0f};
     crt->pivot = {0.5f, 1.0f};
     crt->sizeDelta = {0.0f, contentSize.y};
-    Scrollbar* bar = scrollbar(o, "Scrollbar", at({1.0f, 0.5f}, {-6.0f, 0.0f}, {18.0f, p.size.y - 12.0f}));
+    Scrollbar* bar =
+        scrollbar(o, "Scrollbar", at({1.0f, 0.5f}, {-6.0f, 0.0f}, {18.0f, p.size.y - 12.0f}));
     bar->gameObject().getComponent<RectTransform>()->pivot = {1.0f, 0.5f};
     auto* sr = o->addComponent<ScrollRect>();
     sr->content = crt;
@@ -173,8 +180,8 @@ ScrollRect* scrollView(GameObject* parent, const std::string& name, Place p, glm
     return sr;
 }
 
-Image* fillImage(GameObject* parent, const std::string& name, Place p, FillMethod method, float amount, Color color,
-                 std::shared_ptr<Sprite> sprite) {
+Image* fillImage(GameObject* parent, const std::string& name, Place p, FillMethod method,
+                 float amount, Color color, std::shared_ptr<Sprite> sprite) {
     Image* img = image(parent, name, p, std::move(sprite), color);
     img->type = ImageType::Filled;
     img->fillMethod = method;
@@ -183,7 +190,8 @@ Image* fillImage(GameObject* parent, const std::string& name, Place p, FillMetho
     return img;
 }
 
-RawImage* rawImage(GameObject* parent, const std::string& name, Place p, std::shared_ptr<Texture> texture) {
+RawImage* rawImage(GameObject* parent, const std::string& name, Place p,
+                   std::shared_ptr<Texture> texture) {
     GameObject* o = element(parent, name, p);
     auto* r = o->addComponent<RawImage>();
     r->texture = std::move(texture);

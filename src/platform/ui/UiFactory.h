@@ -30,7 +30,9 @@ struct Place {
     glm::vec2 size{100.0f, 100.0f};
 };
 // Anchored at a point of the parent.
-inline Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, position, size}; }
+inline Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    return {anchor, position, size};
+}
 
 GameObject* canvas(Engine& engine, const std::string& name, int sortingOrder = 0,
                    glm::vec2 referenceResolution = {1280, 720});
@@ -38,12 +40,15 @@ GameObject* canvas(Engine& engine, const std::string& name, int sortingOrder = 0
 GameObject* element(GameObject* parent, const std::string& name, Place place);
 // An element filling its parent.
 GameObject* fill(GameObject* parent, const std::string& name);
-Image* panel(GameObject* parent, const std::string& name, Place place, Color color = rgb(0x1e2a38, 0.9f));
-Image* image(GameObject* parent, const std::string& name, Place place, std::shared_ptr<Sprite> sprite,
-             Color color = colors::white);
-Image* icon(GameObject* parent, const std::string& name, Place place, Icon which, Color color = colors::white);
+Image* panel(GameObject* parent, const std::string& name, Place place,
+             Color color = rgb(0x1e2a38, 0.9f));
+Image* image(GameObject* parent, const std::string& name, Place place,
+             std::shared_ptr<Sprite> sprite, Color color = colors::white);
+Image* icon(GameObject* parent, const std::string& name, Place place, Icon which,
+            Color color = colors::white);
 Text* label(GameObject* parent, const std::string& name, Place place, const std::string& text,
-            float fontSize = 28.0f, Color color = colors::white, TextAnchor alignment = TextAnchor::MiddleCenter);
+            float fontSize = 28.0f, Color color = colors::white,
+            TextAnchor alignment = TextAnchor::MiddleCenter);
 // A rounded button with a centred label (and an icon at its left when given).
 Button* button(GameObject* parent, const std::string& name, Place place, const std::string& text,
                Color color = rgb(0x2f80d0), Icon* withIcon = nullptr);
@@ -54,11 +59,14 @@ Slider* slider(GameObject* parent, const std::string& name, Place place, float v
 Scrollbar* scrollbar(GameObject* parent, const std::string& name, Place place,
                      ScrollbarDirection direction = ScrollbarDirection::BottomToTop);
 // A scroll view with a viewport, a content element of contentSize and a vertical scrollbar.
-ScrollRect* scrollView(GameObject* parent, const std::string& name, Place place, glm::vec2 contentSize);
+ScrollRect* scrollView(GameObject* parent, const std::string& name, Place place,
+                       glm::vec2 contentSize);
 // A filled image (horizontal bar or radial dial).
-Image* fillImage(GameObject* parent, const std::string& name, Place place, FillMethod method, float amount,
-                 Color color = colors::white, std::shared_ptr<Sprite> sprite = nullptr);
-RawImage* rawImage(GameObject* parent, const std::string& name, Place place, std::shared_ptr<Texture> texture);
+Image* fillImage(GameObject* parent, const std::string& name, Place place, FillMethod method,
+                 float amount, Color color = colors::white,
+                 std::shared_ptr<Sprite> sprite = nullptr);
+RawImage* rawImage(GameObject* parent, const std::string& name, Place place,
+                   std::shared_ptr<Texture> texture);
 
 }  // namespace ui
 }  // namespace kes

@@ -27,12 +27,14 @@ void walk(GameObject& object, Canvas& canvas, Rect clip, bool isRoot,
     if (!object.activeInHierarchy() || object.destroyed()) return;
     if (!isRoot && object.getComponent<Canvas>()) return;
     if (object.getComponent<RectMask>())
-        if (auto* rt = object.getComponent<RectTransform>()) clip = intersect(clip, rt->screenRect());
+        if (auto* rt = object.getComponent<RectTransform>())
+            clip = intersect(clip, rt->screenRect());
     for (auto& c : object.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->enabled() && !g->destroyed()) visit(*g, clip);
     }
-    for (Transform* child : object.transform().children()) walk(child->gameObject(), canvas, clip, false, visit);
+    for (Transform* child : object.transform().children())
+        walk(child->gameObject(), canvas, clip, false, visit);
 }
 
 }  // namespace
@@ -44,16 +46,17 @@ void forEachGraphic(Canvas& canvas, const std::function<void(Graphic&, const Rec
 UiBatch& UiPainter::batchFor(const std::shared_ptr<Texture>& texture, bool alphaTexture) {
     if (!batches_.empty()) {
         UiBatch& last = batches_.back();
-        const bool sameClip = last.clip.x == clip_.x && last.clip.y == clip_.y && last.clip.width == clip_.width &&
-                              last.clip.height == clip_.height;
+        const bool sameClip = last.clip.x == clip_.x && last.clip.y == clip_.y &&
+                              last.clip.width == clip_.width && last.clip.height == clip_.height;
         if (last.texture == texture && last.alphaTexture == alphaTexture && sameClip) return last;
     }
     batches_.push_back(UiBatch{texture, alphaTexture, clip_, {}});
     return batches_.back();
 }
 
-void UiPainter::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uva, glm::vec2 uvb, glm::vec2 uvc, Color color,
-                         const std::shared_ptr<Texture>& texture, bool alphaTexture) {
+void UiPainter::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uva, glm::vec2 uvb,
+                         glm::vec2 uvc, Color color, const std::shared_ptr<Texture>& texture,
+                         bool alphaTexture) {
     if (color.a <= 0.0f) return;
     UiBatch& batch = batchFor(texture, alphaTexture);
     auto to = [&](glm::vec2 p) { return glm::vec2(transform_ * glm::vec3(p, 1.0f)); };

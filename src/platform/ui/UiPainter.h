@@ -32,8 +32,9 @@ public:
     // A quad in own space with its uv rect.
     void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, Color c,
               const std::shared_ptr<Texture>& texture, bool alphaTexture = false);
-    void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uva, glm::vec2 uvb, glm::vec2 uvc,
-                  Color color, const std::shared_ptr<Texture>& texture, bool alphaTexture = false);
+    void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uva, glm::vec2 uvb,
+                  glm::vec2 uvc, Color color, const std::shared_ptr<Texture>& texture,
+                  bool alphaTexture = false);
     const std::vector<UiBatch>& batches() const { return batches_; }
     void clear() { batches_.clear(); }
     float scale() const { return glm::length(glm::vec2(transform_[0])); }

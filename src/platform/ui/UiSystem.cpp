@@ -15,7 +15,8 @@ namespace {
 // First object from `start` up its parents with an enabled component of handler type H.
 template <class H>
 GameObject* findHandler(GameObject* start) {
-    for (GameObject* o = start; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = start; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (auto& c : o->components())
             if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
     }
@@ -59,7 +60,8 @@ void PointerDispatcher::press(int id, glm::vec2 screen) {
     st.event.pressed = st.downTarget ? st.downTarget.get() : st.clickTarget.get();
     auto& s = pointers_[id] = st;
     const PointerEvent e = s.event;
-    sendTo<PointerDownHandler>(s.downTarget.get(), [&](PointerDownHandler& h) { h.onPointerDown(e); });
+    sendTo<PointerDownHandler>(s.downTarget.get(),
+                               [&](PointerDownHandler& h) { h.onPointerDown(e); });
 }
 
 void PointerDispatcher::move(int id, glm::vec2 screen) {
@@ -69,7 +71,8 @@ void PointerDispatcher::move(int id, glm::vec2 screen) {
     s.event.delta = screen - s.event.position;
     s.event.position = screen;
     if (s.event.delta == glm::vec2(0.0f) && !s.dragging) return;
-    if (!s.dragging && s.dragTarget && glm::length(screen - s.event.pressPosition) >= dragThreshold) {
+    if (!s.dragging && s.dragTarget &&
+        glm::length(screen - s.event.pressPosition) >= dragThreshold) {
         s.dragging = s.event.dragging = true;
         const PointerEvent e = s.event;
         sendTo<DragHandler>(s.dragTarget.get(), [&](DragHandler& h) { h.onBeginDrag(e); });
@@ -98,10 +101,12 @@ void PointerDispatcher::release(int id, glm::vec2 screen) {
         if (findHandler<PointerClickHandler>(hitObject(screen)) == s.clickTarget.get()) {
             PointerEvent ce = e;
             ce.clickCount = 1;
-            sendTo<PointerClickHandler>(s.clickTarget.get(), [&](PointerClickHandler& h) { h.onPointerClick(ce); });
+            sendTo<PointerClickHandler>(s.clickTarget.get(),
+                                        [&](PointerClickHandler& h) { h.onPointerClick(ce); });
         }
     }
-    if (s.dragging) sendTo<DragHandler>(s.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
+    if (s.dragging)
+        sendTo<DragHandler>(s.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
 }
 
 void PointerDispatcher::cancel(int id, glm::vec2 screen) {
@@ -112,7 +117,8 @@ void PointerDispatcher::cancel(int id, glm::vec2 screen) {
     s.event.position = screen;
     const PointerEvent e = s.event;
     sendTo<PointerUpHandler>(s.downTarget.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
-    if (s.dragging) sendTo<DragHandler>(s.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
+    if (s.dragging)
+        sendTo<DragHandler>(s.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
 }
 
 void PointerDispatcher::scroll(glm::vec2 screen, float amount) {
@@ -150,7 +156,8 @@ PointerDispatcher& activeDispatcher() {
 
 // ---------------------------------------------------------------- system
 
-UiSystem::UiSystem(GlRenderer* renderer) : renderer_(renderer), painter_(std::make_unique<UiPainter>()) {}
+UiSystem::UiSystem(GlRenderer* renderer)
+    : renderer_(renderer), painter_(std::make_unique<UiPainter>()) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::current() {
@@ -165,7 +172,8 @@ void UiSystem::beginFrame(double) {
     if (in->mousePresent()) {
         if (mouse != lastMouse_) dispatcher_.hover(mouse);
         if (in->mouseButtonDown(MouseButton::Left)) dispatcher_.press(-1, mouse);
-        if (in->mouseButton(MouseButton::Left) || in->mouseButtonUp(MouseButton::Left)) dispatcher_.move(-1, mouse);
+        if (in->mouseButton(MouseButton::Left) || in->mouseButtonUp(MouseButton::Left))
+            dispatcher_.move(-1, mouse);
         if (in->mouseButtonUp(MouseButton::Left)) dispatcher_.release(-1, mouse);
         if (in->mouseWheel() != 0.0f) dispatcher_.scroll(mouse, in->mouseWheel());
         lastMouse_ = mouse;
@@ -183,7 +191,8 @@ void UiSystem::beginFrame(double) {
                 dispatcher_.move(t.id, t.position);
                 break;
             case TouchPhase::Ended:
-                if (!dispatcher_.isDown(t.id)) dispatcher_.press(t.id, t.position - t.deltaPosition);
+                if (!dispatcher_.isDown(t.id))
+                    dispatcher_.press(t.id, t.position - t.deltaPosition);
                 dispatcher_.release(t.id, t.position);
                 break;
             case TouchPhase::Canceled:

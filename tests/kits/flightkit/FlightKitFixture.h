@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/engine/Engine.h"
 #include "kits/flightkit/Blast.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightSystem.h"
@@ -16,6 +14,8 @@
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -83,10 +83,12 @@ protected:
             rb->freezeRotation = true;
             jet->addComponent<SphereCollider>(2.0f);
             jet->addComponent<FlightSystem>();
-            auto* gun = engine.createObject("Gun", &jet->transform())->addComponent<WeaponLauncher>();
+            auto* gun =
+                engine.createObject("Gun", &jet->transform())->addComponent<WeaponLauncher>();
             gun->Missile = gunRound();
             gun->transform().setLocalPosition({0, 0, 4});
-            auto* rack = engine.createObject("Rack", &jet->transform())->addComponent<WeaponLauncher>();
+            auto* rack =
+                engine.createObject("Rack", &jet->transform())->addComponent<WeaponLauncher>();
             rack->Missile = missile();
             rack->FireRate = 1.0f;
             rack->Ammo = 4;

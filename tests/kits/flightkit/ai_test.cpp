@@ -24,8 +24,10 @@ protected:
         ai = enemy->addComponent<AIController>();
     }
     float offNose() const {
-        const glm::vec3 to = glm::normalize(player->transform().position() - enemy->transform().position());
-        return glm::degrees(std::acos(std::clamp(glm::dot(enemy->transform().forward(), to), -1.0f, 1.0f)));
+        const glm::vec3 to =
+            glm::normalize(player->transform().position() - enemy->transform().position());
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(enemy->transform().forward(), to), -1.0f, 1.0f)));
     }
     int shots() const { return enemy->getComponent<WeaponController>()->launcher(0)->shotsFired(); }
 };
@@ -56,7 +58,8 @@ TEST_F(EnemyAircraftTest, OnceTheLevelIsOverItNeitherTurnsNorFires) {
 
 TEST_F(EnemyAircraftTest, ItKeepsAboveItsFloor) {
     ai->MinAltitude = 150.0f;
-    enemy->transform().setPositionAndRotation({300, 120, 300}, quatFromEuler({20, 0, 0}));  // nose down
+    enemy->transform().setPositionAndRotation({300, 120, 300},
+                                              quatFromEuler({20, 0, 0}));  // nose down
     backend.run(240);
     EXPECT_GT(enemy->transform().position().y, 120.0f);
 }
@@ -110,10 +113,10 @@ TEST(LeadPoint, AimsWhereAMovingTargetWillBe) {
         float speed;
         glm::vec3 expected;
     } cases[] = {
-        {{0, 0, 100}, {0, 0, 0}, 100.0f, {0, 0, 100}},    // still: at it
-        {{0, 0, 100}, {30, 0, 0}, 50.0f, {75, 0, 100}},   // meets it after 2.5 s
-        {{0, 0, 100}, {0, 0, 80}, 50.0f, {0, 0, 100}},    // cannot catch it: at it
-        {{0, 0, 100}, {0, 0, 10}, 0.0f, {0, 0, 100}},     // no rounds: at it
+        {{0, 0, 100}, {0, 0, 0}, 100.0f, {0, 0, 100}},   // still: at it
+        {{0, 0, 100}, {30, 0, 0}, 50.0f, {75, 0, 100}},  // meets it after 2.5 s
+        {{0, 0, 100}, {0, 0, 80}, 50.0f, {0, 0, 100}},   // cannot catch it: at it
+        {{0, 0, 100}, {0, 0, 10}, 0.0f, {0, 0, 100}},    // no rounds: at it
     };
     for (const Case& c : cases) {
         const glm::vec3 p = leadPoint({0, 0, 0}, c.target, c.velocity, c.speed);

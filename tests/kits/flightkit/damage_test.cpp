@@ -81,7 +81,10 @@ TEST_F(DamageTest, ACrashCostsHitPointsByImpactSpeed) {
     GameObject* jet = makeJet("jet", {0, 0, 0});
     auto* dm = jet->addComponent<DamageManager>();
     dm->CollisionDamage = 1.0f;
-    engine.createObject("hill")->addComponent<BoxCollider>(glm::vec3(50, 50, 2))->transform().setPosition({0, 0, 20});
+    engine.createObject("hill")
+        ->addComponent<BoxCollider>(glm::vec3(50, 50, 2))
+        ->transform()
+        .setPosition({0, 0, 20});
     auto* f = jet->getComponent<FlightSystem>();
     f->MoveSpeed = f->Speed = 40.0f;
     jet->getComponent<Rigidbody>()->setVelocity({0, 0, 40});

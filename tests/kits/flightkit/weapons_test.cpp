@@ -32,8 +32,8 @@ TEST_F(WeaponsTest, LaunchWeaponFiresTheSelectedLauncherOnlyWhenTheSlotIsValid) 
         int current;
         bool emptySlot;
         int gunShots, rackShots;
-    } cases[] = {{0, false, 1, 0}, {1, false, 0, 1}, {2, false, 0, 0}, {-1, false, 0, 0},
-                 {1, true, 0, 0}};
+    } cases[] = {
+        {0, false, 1, 0}, {1, false, 0, 1}, {2, false, 0, 0}, {-1, false, 0, 0}, {1, true, 0, 0}};
     for (const Case& c : cases) {
         freshJet();
         if (c.emptySlot) weapons->WeaponLists[1] = nullptr;
@@ -98,8 +98,10 @@ TEST_F(WeaponsTest, RoundsAreTaggedBulletAndOwnedByTheFiringJet) {
     EXPECT_GT(found[0]->transform().position().z, 4.0f);  // away from the muzzle
 }
 
-TEST_F(WeaponsTest, TheSeekerLocksOnAfterHoldingATargetInViewAndItsMissileHomesAndReadsTheJetsSpeed) {
-    GameObject* enemy = makeUnit("enemy", jet->transform().position() + glm::vec3(30, 0, 300), 50.0f);
+TEST_F(WeaponsTest,
+       TheSeekerLocksOnAfterHoldingATargetInViewAndItsMissileHomesAndReadsTheJetsSpeed) {
+    GameObject* enemy =
+        makeUnit("enemy", jet->transform().position() + glm::vec3(30, 0, 300), 50.0f);
     backend.step();
     EXPECT_EQ(rack->aimTarget(), enemy);
     EXPECT_EQ(rack->lockedTarget(), nullptr);

@@ -3,9 +3,9 @@
 // a marker keeps what it was told, a target announces itself like the game's does.
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "kits/indicators/IndicatorPool.h"
 #include "kits/indicators/Indicators.h"
+#include "platform/engine/Engine.h"
 
 namespace kes::test {
 

@@ -5,21 +5,22 @@
 #include <limits>
 
 #include "FakeMarkers.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "kits/indicators/IndicatorManager.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/render/Camera.h"
 
 using namespace kes;
 using kes::test::FakeMarker;
-using kes::test::FakeTarget;
 using kes::test::fakeMarkerTemplate;
+using kes::test::FakeTarget;
 
 namespace {
 
 IndicatorPool* makePool(Engine& engine, int type, int count, bool grow) {
     IndicatorPool* pool = nullptr;
     engine.buildScope([&] {
-        pool = engine.createObject(type == 0 ? "BoxPool" : "ArrowPool")->addComponent<IndicatorPool>();
+        pool =
+            engine.createObject(type == 0 ? "BoxPool" : "ArrowPool")->addComponent<IndicatorPool>();
         pool->markerTemplate = fakeMarkerTemplate(type);
         pool->pooledAmount = count;
         pool->shouldExpand = grow;

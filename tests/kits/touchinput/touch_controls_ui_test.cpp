@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/engine/Engine.h"
 #include "kits/touchinput/TouchControls.h"
 #include "kits/touchinput/TouchInput.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
@@ -27,10 +27,12 @@ protected:
             // 1280 x 720 screen.
             Image* base = ui::panel(canvas, "Stick", ui::at({0, 0}, {150, 150}, {200, 200}));
             stick = base->gameObject().addComponent<TouchStick>();
-            Image* knob = ui::panel(&base->gameObject(), "Knob", ui::at({0.5f, 0.5f}, {0, 0}, {60, 60}));
+            Image* knob =
+                ui::panel(&base->gameObject(), "Knob", ui::at({0.5f, 0.5f}, {0, 0}, {60, 60}));
             knob->raycastTarget = false;
             stick->handle = knob->rectTransform();
-            Button* button = ui::button(canvas, "Roll", ui::at({1, 0}, {-100, 100}, {120, 120}), "ROLL");
+            Button* button =
+                ui::button(canvas, "Roll", ui::at({1, 0}, {-100, 100}, {120, 120}), "ROLL");
             roll = button->gameObject().addComponent<TouchButton>("Roll");
         });
         backend.step();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "kits/touchinput/TouchControls.h"
+#include "kits/touchinput/TouchInput.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
-#include "kits/touchinput/TouchControls.h"
-#include "kits/touchinput/TouchInput.h"
 
 namespace kes {
 namespace {
@@ -54,8 +54,11 @@ TEST_F(TouchInputTest, DesktopKeysAndTheGamepadFeedTheGamesButtons) {
     struct Case {
         const char* button;
         Key key;
-    } keys[] = {{"Fire4", Key::Space},   {"Fire1", Key::LeftCtrl}, {"Fire1", Key::Enter},
-                {"Roll", Key::LeftShift}, {"View", Key::C}};
+    } keys[] = {{"Fire4", Key::Space},
+                {"Fire1", Key::LeftCtrl},
+                {"Fire1", Key::Enter},
+                {"Roll", Key::LeftShift},
+                {"View", Key::C}};
     for (const Case& c : keys) {
         device->feedKey(c.key, true);
         backend.step();

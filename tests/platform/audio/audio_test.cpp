@@ -43,7 +43,8 @@ protected:
         audio = engine.addSystem(std::make_unique<AudioSystem>());
         if (!audio->openLoopback(kRate)) GTEST_SKIP() << "OpenAL has no loopback device here";
         AudioListener::setVolume(1.0f);
-        engine.buildScope([&] { source = engine.createObject("Speaker")->addComponent<AudioSource>(); });
+        engine.buildScope(
+            [&] { source = engine.createObject("Speaker")->addComponent<AudioSource>(); });
     }
     void TearDown() override { AudioListener::setVolume(1.0f); }
     Engine engine;
@@ -186,7 +187,8 @@ TEST(SynthClips, EveryClipIsAudibleBoundedAndItsOwn) {
         EXPECT_GT(peak, 0.1f) << sfxName(Sfx(i));
         EXPECT_LE(peak, 1.0f) << sfxName(Sfx(i));
         EXPECT_EQ(c.get(), synthClip(Sfx(i)).get()) << "made once";
-        for (const AudioClip* other : clips) EXPECT_NE(other->samples(), c->samples()) << sfxName(Sfx(i));
+        for (const AudioClip* other : clips)
+            EXPECT_NE(other->samples(), c->samples()) << sfxName(Sfx(i));
         clips.push_back(c.get());
     }
     // The engine hum loops: its ends meet.

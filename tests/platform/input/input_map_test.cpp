@@ -38,7 +38,8 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
          "in.json: /buttons/Fire1/keys/1: unknown key \"Hyperspace\""},
         {R"({"axes": {"Mouse X": {"deadZone": 2}}})",
          "in.json: /axes/Mouse X/deadZone: must lie between 0.000000 and 0.950000"},
-        {R"({"axes": {"Mouse X": {"mouse": "z"}}})", "in.json: /axes/Mouse X/mouse: must be \"x\" or \"y\""},
+        {R"({"axes": {"Mouse X": {"mouse": "z"}}})",
+         "in.json: /axes/Mouse X/mouse: must be \"x\" or \"y\""},
         {R"({"buttons": {"Roll": {"gamepadButtons": ["Q"]}}})",
          "in.json: /buttons/Roll/gamepadButtons/0: unknown gamepad button \"Q\""},
         {R"({"buttons": {"Roll": {"key": ["A"]}}})", "in.json: /buttons/Roll/key: unknown setting"},
@@ -50,7 +51,8 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
         EXPECT_EQ(load.error, c.error) << c.json;
         EXPECT_TRUE(load.map.buttons.count("Fire4")) << c.json;
     }
-    EXPECT_EQ(loadInputMap("/nonexistent/input.json").error, "/nonexistent/input.json: cannot be read");
+    EXPECT_EQ(loadInputMap("/nonexistent/input.json").error,
+              "/nonexistent/input.json: cannot be read");
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffOverItsRadiusAndLiftsWithTheModifier) 
         float upwards;
         glm::vec3 expected;  // velocity change for force 10, radius 10
     } cases[] = {
-        {{5, 0, 0}, 0.0f, {5, 0, 0}},   // half way: half the push
-        {{0, 0, 9}, 0.0f, {0, 0, 1}},   // near the edge: a tenth
-        {{11, 0, 0}, 0.0f, {0, 0, 0}},  // outside: nothing
+        {{5, 0, 0}, 0.0f, {5, 0, 0}},                        // half way: half the push
+        {{0, 0, 9}, 0.0f, {0, 0, 1}},                        // near the edge: a tenth
+        {{11, 0, 0}, 0.0f, {0, 0, 0}},                       // outside: nothing
         {{5, 0, 0}, 5.0f, {5 * 0.70711f, 5 * 0.70711f, 0}},  // thrown up at 45 degrees
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ TEST_F(TriggerTest, AHiddenColliderShownAgainEntersAfreshWithoutAnExit) {
     steps(2);
     wall->setActive(true);
     steps(1);
-    EXPECT_EQ(probeLog->lines, (std::vector<std::string>{"trigger+wall/Target",
-                                                         "trigger+wall/Target"}));
+    EXPECT_EQ(probeLog->lines,
+              (std::vector<std::string>{"trigger+wall/Target", "trigger+wall/Target"}));
 }
 
 TEST_F(TriggerTest, LayersSetToIgnoreEachOtherNeverTouch) {
@@ -138,8 +138,8 @@ TEST_F(PhysicsTest, RaycastReturnsTheNearestAcceptedHit) {
     ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit, kAllLayers,
                               QueryTriggers::Collide, onlySecond));
     EXPECT_EQ(hit.gameObject()->name(), "second");
-    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 5.0f, &hit, kAllLayers,
-                               QueryTriggers::Collide, notShooter));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 5.0f, &hit, kAllLayers, QueryTriggers::Collide,
+                               notShooter));
 }
 
 TEST_F(PhysicsTest, PhysicsStepsRunInsideTheEnginesFixedStep) {

@@ -55,7 +55,8 @@ protected:
         return Color(p[0], p[1], p[2], p[3]) / 255.0f;
     }
     static bool near(Color a, Color b, float tolerance = 0.06f) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
     }
     // Fraction of pixels in a box (screen convention) that match a colour.
     float share(int x0, int y0, int x1, int y1, Color c, float tolerance = 0.06f) const {

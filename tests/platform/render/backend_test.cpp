@@ -12,9 +12,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlFixture.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
 
@@ -36,7 +36,8 @@ TEST_F(Backend, LosingFocusPausesSoundAndFlushesTheStore) {
     ASSERT_TRUE(store->hasUnflushedWrites());
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     draw();
-    EXPECT_FALSE(store->hasUnflushedWrites()) << "nothing written is left behind when the player leaves";
+    EXPECT_FALSE(store->hasUnflushedWrites())
+        << "nothing written is left behind when the player leaves";
     EXPECT_TRUE(AudioListener::paused());
     EXPECT_FALSE(backend->focused());
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -103,7 +104,9 @@ TEST_F(Backend, ScreenshotIsAPngOfTheWindow) {
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
-    const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    const auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     EXPECT_EQ(be32(16), kWidth);
     EXPECT_EQ(be32(20), kHeight);
     std::string why;
@@ -117,9 +120,10 @@ TEST(GameWindow, ShowcaseScreenshotRunWritesAPicture) {
     std::filesystem::create_directories(dir);
     const auto shot = dir / "showcase.png";
     std::filesystem::remove(shot);
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + std::string(KESTROVANE_BINARY) +
-                            " --scene showcase --windowed 640x360 --frames 10 --screenshot " + shot.string() +
-                            " --data-dir " + dir.string() + " > /dev/null 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                            std::string(KESTROVANE_BINARY) +
+                            " --scene showcase --windowed 640x360 --frames 10 --screenshot " +
+                            shot.string() + " --data-dir " + dir.string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 20000u) << "a picture with something in it";
@@ -134,8 +138,8 @@ TEST(GameWindow, SigtermQuitsCleanly) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         const std::string dataDir = dir.string();
-        execl(KESTROVANE_BINARY, KESTROVANE_BINARY, "--scene", "showcase", "--windowed", "320x180", "--data-dir",
-              dataDir.c_str(), static_cast<char*>(nullptr));
+        execl(KESTROVANE_BINARY, KESTROVANE_BINARY, "--scene", "showcase", "--windowed", "320x180",
+              "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

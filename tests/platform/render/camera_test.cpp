@@ -116,7 +116,8 @@ void expectSound(const Mesh& m, const std::string& what) {
 }
 
 TEST(ProceduralMeshes, EveryModelIsAWellFormedMesh) {
-    for (int i = 0; i < 12; ++i) expectSound(*makeJetMesh(jetPreset(i)), "jet " + std::to_string(i));
+    for (int i = 0; i < 12; ++i)
+        expectSound(*makeJetMesh(jetPreset(i)), "jet " + std::to_string(i));
     expectSound(*makeHelicopterMesh(), "helicopter");
     expectSound(*makeRotorMesh(), "rotor");
     expectSound(*makeTankMesh(), "tank");
@@ -133,8 +134,10 @@ TEST(ProceduralMeshes, TheTwelveJetsDifferFromEachOther) {
     for (int i = 0; i < 12; ++i) {
         const JetParams p = jetPreset(i);
         const glm::vec3 size = makeJetMesh(p)->bounds().size();
-        EXPECT_NEAR(size.z, p.length, p.length * 0.05f) << "jet " << i << " is as long as its parameters say";
-        EXPECT_NEAR(size.x, std::max(p.wingSpan, 2.0f * p.fuselageRadius * 1.5f), 0.5f) << "jet " << i;
+        EXPECT_NEAR(size.z, p.length, p.length * 0.05f)
+            << "jet " << i << " is as long as its parameters say";
+        EXPECT_NEAR(size.x, std::max(p.wingSpan, 2.0f * p.fuselageRadius * 1.5f), 0.5f)
+            << "jet " << i;
         sizes.push_back(size);
     }
     for (int a = 0; a < 12; ++a)
@@ -149,17 +152,20 @@ TEST(ProceduralMeshes, FacesPointOutOfClosedShapes) {
     // A convex shape: each face's normal points away from the centre.
     for (auto mesh : {makeCubeMesh(), makeSphereMesh(colors::white, 1)}) {
         for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-            const glm::vec3 a = mesh->vertices[mesh->indices[i]], b = mesh->vertices[mesh->indices[i + 1]],
+            const glm::vec3 a = mesh->vertices[mesh->indices[i]],
+                            b = mesh->vertices[mesh->indices[i + 1]],
                             c = mesh->vertices[mesh->indices[i + 2]];
             const glm::vec3 faceNormal = glm::cross(b - a, c - a);
-            ASSERT_GT(glm::dot(faceNormal, (a + b + c) / 3.0f), 0.0f) << mesh->name << " triangle " << i / 3;
+            ASSERT_GT(glm::dot(faceNormal, (a + b + c) / 3.0f), 0.0f)
+                << mesh->name << " triangle " << i / 3;
         }
     }
 }
 
 TEST(ProceduralMeshes, GroundMeshFollowsTheGroundHeight) {
     const auto m = makeGroundMesh(Environment::Green, 800.0f, 8);
-    for (const auto& v : m->vertices) ASSERT_NEAR(v.y, groundHeight(Environment::Green, v.x, v.z), 1e-3f);
+    for (const auto& v : m->vertices)
+        ASSERT_NEAR(v.y, groundHeight(Environment::Green, v.x, v.z), 1e-3f);
     EXPECT_EQ(groundHeight(Environment::Sea, 123.0f, -45.0f), 0.0f);
 }
 

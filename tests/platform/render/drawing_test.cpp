@@ -6,8 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/GlFixture.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessEffect.h"
@@ -60,7 +60,8 @@ TEST_F(Drawing, SkyAtTheTopAndTheLitMeshAtTheCentre) {
     });
     draw();
     EXPECT_GT(share(0, kHeight - 10, kWidth, kHeight, kSky), 0.99f);
-    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red)) << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red))
+        << glm::to_string(pixel(kWidth / 2, kHeight / 2));
     // The cube is a metre wide at 5 m: it covers the middle, not the edges.
     EXPECT_TRUE(near(pixel(4, kHeight / 2), kSky));
 }
@@ -92,10 +93,12 @@ TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
             c->transform().setPosition({0, above ? 10.0f : -10.0f, 0});
             c->transform().setEulerAngles({above ? 90.0f : -90.0f, 0, 0});
             auto m = std::make_shared<Material>("Unlit");
-            engine->createObject("Ground")->addComponent<MeshRenderer>(makePlaneMesh(100.0f, colors::green), m);
+            engine->createObject("Ground")->addComponent<MeshRenderer>(
+                makePlaneMesh(100.0f, colors::green), m);
         });
         draw();
-        EXPECT_EQ(near(pixel(kWidth / 2, kHeight / 2), colors::green), above) << (above ? "above" : "below");
+        EXPECT_EQ(near(pixel(kWidth / 2, kHeight / 2), colors::green), above)
+            << (above ? "above" : "below");
         clearWorld();
     }
 }
@@ -120,12 +123,15 @@ TEST_F(Drawing, ImageFillCoversItsShareOfTheRect) {
         engine->buildScope([&] {
             addCamera(*engine, colors::black);
             GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
-            img = ui::fillImage(canvas, "Fill", ui::at({0, 0}, {60, 40}, {200, 100}), c.method, 0.5f, colors::white);
+            img = ui::fillImage(canvas, "Fill", ui::at({0, 0}, {60, 40}, {200, 100}), c.method,
+                                0.5f, colors::white);
             img->fillOrigin = c.origin;
         });
         draw();
-        EXPECT_GT(share(c.fx0, c.fy0, c.fx1, c.fy1, colors::white), 0.97f) << int(c.method) << "/" << c.origin;
-        EXPECT_LT(share(c.ex0, c.ey0, c.ex1, c.ey1, colors::white), 0.03f) << int(c.method) << "/" << c.origin;
+        EXPECT_GT(share(c.fx0, c.fy0, c.fx1, c.fy1, colors::white), 0.97f)
+            << int(c.method) << "/" << c.origin;
+        EXPECT_LT(share(c.ex0, c.ey0, c.ex1, c.ey1, colors::white), 0.03f)
+            << int(c.method) << "/" << c.origin;
         clearWorld();
     }
 }
@@ -134,7 +140,8 @@ TEST_F(Drawing, LabelDrawsInsideItsRectOnly) {
     engine->buildScope([&] {
         addCamera(*engine, colors::black);
         GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
-        ui::label(canvas, "Label", ui::at({0, 0}, {40, 60}, {240, 60}), "Kestrovane 1500", 30.0f, colors::white);
+        ui::label(canvas, "Label", ui::at({0, 0}, {40, 60}, {240, 60}), "Kestrovane 1500", 30.0f,
+                  colors::white);
     });
     draw();
     const float inside = 1.0f - share(40, 60, 280, 120, colors::black, 0.02f);
@@ -221,7 +228,8 @@ TEST_F(Drawing, BlurPassesSoftenAHardEdge) {
         RenderSettings::ambientLight = colors::white;
         GameObject* wall = engine->createObject("Wall");
         wall->transform().setPosition({-50, 0, 20});
-        wall->addComponent<MeshRenderer>(makeCubeMesh(colors::white), std::make_shared<Material>("Unlit"));
+        wall->addComponent<MeshRenderer>(makeCubeMesh(colors::white),
+                                         std::make_shared<Material>("Unlit"));
         wall->transform().setLocalScale({100, 100, 1});
     });
     draw();
@@ -246,12 +254,15 @@ TEST_F(Drawing, HigherCanvasesDrawOverLowerOnesAndMasksClip) {
         GameObject* low = ui::canvas(*engine, "Low", 0, {320, 180});
         GameObject* high = ui::canvas(*engine, "High", 3, {320, 180});
         // Made first but sorted higher: it must still come out on top.
-        ui::panel(high, "Top", ui::at({0, 0}, {100, 60}, {60, 60}), colors::red)->type = ImageType::Simple;
-        ui::panel(low, "Bottom", ui::at({0, 0}, {80, 40}, {100, 100}), colors::blue)->type = ImageType::Simple;
+        ui::panel(high, "Top", ui::at({0, 0}, {100, 60}, {60, 60}), colors::red)->type =
+            ImageType::Simple;
+        ui::panel(low, "Bottom", ui::at({0, 0}, {80, 40}, {100, 100}), colors::blue)->type =
+            ImageType::Simple;
         // A masked box shows only the part inside its mask.
         GameObject* mask = ui::element(low, "Mask", ui::at({0, 0}, {200, 40}, {60, 60}));
         mask->addComponent<RectMask>();
-        ui::panel(mask, "Inside", ui::at({0, 0}, {30, 0}, {80, 60}), colors::green)->type = ImageType::Simple;
+        ui::panel(mask, "Inside", ui::at({0, 0}, {30, 0}, {80, 60}), colors::green)->type =
+            ImageType::Simple;
     });
     draw();
     EXPECT_TRUE(near(pixel(130, 90), colors::red));
@@ -287,7 +298,8 @@ TEST_F(Drawing, VideoPlayerDrawsItsAnimationWhileShownAndCanBeReleased) {
     EXPECT_TRUE(video->isPlaying());
     // A second and a half of video at thirty pictures a second.
     EXPECT_NEAR(double(video->targetTexture->drawCount()), 45.0, 2.0);
-    EXPECT_LT(share(0, 0, kWidth, kHeight, colors::black, 0.02f), 0.6f) << "the title animation is on the surface";
+    EXPECT_LT(share(0, 0, kWidth, kHeight, colors::black, 0.02f), 0.6f)
+        << "the title animation is on the surface";
     video->releaseTargetTexture();
     EXPECT_FALSE(video->targetTexture->created());
     video->gameObject().setActive(false);

@@ -25,8 +25,8 @@ TEST_F(AnalyticsTest, EventsReachTheSinkInOrderWithTypedParameters) {
                         {{Analytics::ParameterLevel, "3"}, {"mode", "1"}, {"plane", "0"}});
     Analytics::LogEvent(Analytics::EventLevelStart, {{Analytics::ParameterLevel, 3}});
 
-    ASSERT_EQ(sink->names(), (std::vector<std::string>{"game_start", "mode_selection",
-                                                       "level_up", "level_start"}));
+    ASSERT_EQ(sink->names(), (std::vector<std::string>{"game_start", "mode_selection", "level_up",
+                                                       "level_start"}));
     EXPECT_TRUE(sink->events[0].parameters.empty());
     EXPECT_EQ(std::get<std::string>(sink->events[1].parameters[0].value), "mode2");
     EXPECT_EQ(std::get<std::string>(sink->events[2].parameters[0].value), "3")
@@ -55,7 +55,8 @@ TEST_F(AnalyticsTest, TheFileSinkAppendsOneJsonObjectALine) {
 
     std::istringstream lines(test::readBytes(file));
     std::vector<nlohmann::json> events;
-    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        events.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["event"], "level_end");
     EXPECT_EQ(events[0]["parameters"]["level"], 7);

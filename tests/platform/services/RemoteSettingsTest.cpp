@@ -46,8 +46,8 @@ TEST(RemoteSettings, TheFileSourceReadsBooleansAndAFailedFetchKeepsTheActiveValu
     test::writeBytes(file, R"({"a": true, "b": "yes", "c": false})");
     Engine engine;
     HeadlessBackend backend(engine);
-    auto* remote =
-        engine.addSystem(std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(file)));
+    auto* remote = engine.addSystem(
+        std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(file)));
     remote->FetchAndActivate();
     backend.step();
     EXPECT_TRUE(remote->GetBool("a"));

@@ -23,7 +23,8 @@ protected:
         engine.buildScope([&] { canvas = ui::canvas(engine, "Canvas", 0); });
     }
     // A button with its rect's bottom-left corner at (x, y) in pixels.
-    Button* button(const std::string& name, float x, float y, float w = 200, float h = 60, GameObject* parent = nullptr) {
+    Button* button(const std::string& name, float x, float y, float w = 200, float h = 60,
+                   GameObject* parent = nullptr) {
         Button* b = nullptr;
         engine.buildScope([&] {
             b = ui::button(parent ? parent : canvas, name, ui::at({0, 0}, {x, y}, {w, h}), name);

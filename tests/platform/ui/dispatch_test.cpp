@@ -127,7 +127,10 @@ TEST_F(Dispatch, HandlerThatDestroysItsButtonIsSafe) {
 }
 
 // Records drags with their positions.
-class DragProbe : public Component, public DragHandler, public PointerDownHandler, public PointerUpHandler {
+class DragProbe : public Component,
+                  public DragHandler,
+                  public PointerDownHandler,
+                  public PointerUpHandler {
 public:
     std::vector<std::pair<std::string, glm::vec2>> log;
     void onPointerDown(const PointerEvent& e) override { log.emplace_back("down", e.position); }
@@ -154,9 +157,9 @@ TEST_F(Dispatch, DragDeliversBeginMoveAndEndWithPositions) {
     input->feedTouch(7, {500, 500}, TouchPhase::Ended);  // drags go on outside the element
     frames();
     using P = std::pair<std::string, glm::vec2>;
-    const std::vector<P> expected = {{"down", {200, 200}}, {"begin", {230, 220}}, {"drag", {230, 220}},
-                                     {"drag", {260, 240}}, {"drag", {500, 500}},  {"up", {500, 500}},
-                                     {"end", {500, 500}}};
+    const std::vector<P> expected = {
+        {"down", {200, 200}}, {"begin", {230, 220}}, {"drag", {230, 220}}, {"drag", {260, 240}},
+        {"drag", {500, 500}}, {"up", {500, 500}},    {"end", {500, 500}}};
     EXPECT_EQ(probe->log, expected);
 }
 
@@ -164,8 +167,12 @@ TEST_F(Dispatch, TwoFingersDragTwoElementsAtOnce) {
     DragProbe* left = nullptr;
     DragProbe* right = nullptr;
     engine.buildScope([&] {
-        left = ui::panel(canvas, "Left", ui::at({0, 0}, {0, 0}, {300, 300}))->gameObject().addComponent<DragProbe>();
-        right = ui::panel(canvas, "Right", ui::at({0, 0}, {900, 0}, {300, 300}))->gameObject().addComponent<DragProbe>();
+        left = ui::panel(canvas, "Left", ui::at({0, 0}, {0, 0}, {300, 300}))
+                   ->gameObject()
+                   .addComponent<DragProbe>();
+        right = ui::panel(canvas, "Right", ui::at({0, 0}, {900, 0}, {300, 300}))
+                    ->gameObject()
+                    .addComponent<DragProbe>();
     });
     input->feedTouch(0, {100, 100}, TouchPhase::Began);
     input->feedTouch(1, {1000, 100}, TouchPhase::Began);

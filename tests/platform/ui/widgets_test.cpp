@@ -12,8 +12,8 @@ namespace {
 
 class Widgets : public UiFixture {
 protected:
-    RectTransform* element(GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos,
-                           glm::vec2 size) {
+    RectTransform* element(GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
+                           glm::vec2 pos, glm::vec2 size) {
         RectTransform* rt = nullptr;
         engine.buildScope([&] {
             rt = engine.createObject("E", &parent->transform())->addComponent<RectTransform>();
@@ -41,9 +41,21 @@ TEST_F(Widgets, AnchorsPivotAndSizePlaceTheRect) {
         Rect expected;  // screen pixels
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {590, 335, 100, 50}},
         {"top right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1170, 660, 100, 50}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {20, 10, 1240, 700}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 80}, {0, 5, 1280, 80}},
     };
     for (const Case& c : cases) {
@@ -55,7 +67,8 @@ TEST_F(Widgets, AnchorsPivotAndSizePlaceTheRect) {
 
 TEST_F(Widgets, ChildrenAreLaidOutInTheirParentsRect) {
     RectTransform* parent = element(canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200});
-    RectTransform* child = element(&parent->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40});
+    RectTransform* child =
+        element(&parent->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40});
     expectRect(child->screenRect(), 250, 250, 100, 40, "top middle of the parent");
     parent->gameObject().transform().setLocalScale({2, 2, 1});
     expectRect(child->screenRect(), 400, 400, 200, 80, "parent scaled about its pivot");
@@ -78,20 +91,23 @@ TEST_F(Widgets, CanvasScalesItsReferenceResolutionToTheWindow) {
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f}, {{640, 360}, 0.0f, 0.5f},
-        {{1280, 1440}, 0.0f, 1.0f}, {{1280, 1440}, 1.0f, 2.0f}, {{1280, 1440}, 0.5f, std::sqrt(2.0f)},
+        {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f},
+        {{640, 360}, 0.0f, 0.5f},   {{1280, 1440}, 0.0f, 1.0f},
+        {{1280, 1440}, 1.0f, 2.0f}, {{1280, 1440}, 0.5f, std::sqrt(2.0f)},
     };
     Canvas* c = canvas->getComponent<Canvas>();
     for (const Case& k : cases) {
         input->setScreenSize(k.screen);
         c->matchWidthOrHeight = k.match;
-        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f)
+            << k.screen.x << "x" << k.screen.y << " match " << k.match;
     }
     // A button keeps its place relative to the screen when the window doubles.
     input->setScreenSize({2560, 1440});
     c->matchWidthOrHeight = 0.5f;
     Button* b = button("Play", 100, 100);
-    expectRect(b->gameObject().getComponent<RectTransform>()->screenRect(), 200, 200, 400, 120, "doubled");
+    expectRect(b->gameObject().getComponent<RectTransform>()->screenRect(), 200, 200, 400, 120,
+               "doubled");
     int clicks = 0;
     b->onClick.addListener([&] { ++clicks; });
     mouseClick({550, 300});
@@ -106,7 +122,8 @@ float paintedArea(const Graphic& g) {
     float area = 0.0f;
     for (const auto& b : p.batches())
         for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
-            const glm::vec2 a = b.vertices[i].position, c = b.vertices[i + 1].position, d = b.vertices[i + 2].position;
+            const glm::vec2 a = b.vertices[i].position, c = b.vertices[i + 1].position,
+                            d = b.vertices[i + 2].position;
             area += std::abs((c.x - a.x) * (d.y - a.y) - (d.x - a.x) * (c.y - a.y)) * 0.5f;
         }
     return area;
@@ -114,13 +131,16 @@ float paintedArea(const Graphic& g) {
 
 TEST_F(Widgets, FilledImagesCoverTheirFillAmount) {
     Image* img = nullptr;
-    engine.buildScope(
-        [&] { img = ui::fillImage(canvas, "Fill", ui::at({0, 0}, {0, 0}, {200, 100}), FillMethod::Radial360, 1.0f); });
+    engine.buildScope([&] {
+        img = ui::fillImage(canvas, "Fill", ui::at({0, 0}, {0, 0}, {200, 100}),
+                            FillMethod::Radial360, 1.0f);
+    });
     // Bars fill in proportion; a radial sweep is even by angle, so quarters cover quarters.
     for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360})
         for (int origin = 0; origin < 4; ++origin)
             for (float amount : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.8f, 1.0f}) {
-                if (m == FillMethod::Radial360 && amount != 0.25f * std::round(amount * 4.0f)) continue;
+                if (m == FillMethod::Radial360 && amount != 0.25f * std::round(amount * 4.0f))
+                    continue;
                 img->fillMethod = m;
                 img->fillOrigin = origin;
                 img->setFillAmount(amount);
@@ -137,7 +157,9 @@ TEST_F(Widgets, FilledImagesCoverTheirFillAmount) {
 
 TEST_F(Widgets, NativeSizeTakesTheSpritesSize) {
     Image* img = nullptr;
-    engine.buildScope([&] { img = ui::image(canvas, "Coin", ui::at({0, 0}, {0, 0}, {10, 10}), iconSprite(Icon::Coin)); });
+    engine.buildScope([&] {
+        img = ui::image(canvas, "Coin", ui::at({0, 0}, {0, 0}, {10, 10}), iconSprite(Icon::Coin));
+    });
     img->setNativeSize();
     const Rect r = img->rectTransform()->rect();
     EXPECT_EQ(r.width, 128.0f);
@@ -146,7 +168,9 @@ TEST_F(Widgets, NativeSizeTakesTheSpritesSize) {
 
 TEST_F(Widgets, SliderFollowsPressAndDragAndNotifies) {
     Slider* s = nullptr;
-    engine.buildScope([&] { s = ui::slider(canvas, "Volume", ui::at({0, 0}, {100, 100}, {400, 30}), 0.0f); });
+    engine.buildScope([&] {
+        s = ui::slider(canvas, "Volume", ui::at({0, 0}, {100, 100}, {400, 30}), 0.0f);
+    });
     std::vector<float> seen;
     s->onValueChanged.addListener([&](float v) { seen.push_back(v); });
     input->feedMouseMove({200, 115});
@@ -174,7 +198,9 @@ TEST_F(Widgets, SliderFollowsPressAndDragAndNotifies) {
 
 TEST_F(Widgets, ScrollViewDragsItsContentAndKeepsTheScrollbarInStep) {
     ScrollRect* view = nullptr;
-    engine.buildScope([&] { view = ui::scrollView(canvas, "List", ui::at({0, 0}, {100, 100}, {300, 200}), {0, 800}); });
+    engine.buildScope([&] {
+        view = ui::scrollView(canvas, "List", ui::at({0, 0}, {100, 100}, {300, 200}), {0, 800});
+    });
     frames();
     EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f, 1e-4f) << "a list starts at its top";
     Scrollbar* bar = view->verticalScrollbar.get();
@@ -197,7 +223,8 @@ TEST_F(Widgets, ButtonsInsideAScrollViewClickUnlessDragged) {
     Button* row = nullptr;
     engine.buildScope([&] {
         view = ui::scrollView(canvas, "List", ui::at({0, 0}, {100, 100}, {300, 200}), {0, 800});
-        row = ui::button(&view->content->gameObject(), "Row", ui::at({0, 1}, {10, -10}, {200, 50}), "Row");
+        row = ui::button(&view->content->gameObject(), "Row", ui::at({0, 1}, {10, -10}, {200, 50}),
+                         "Row");
         row->gameObject().getComponent<RectTransform>()->pivot = {0, 1};
     });
     frames();
@@ -213,7 +240,8 @@ TEST_F(Widgets, ButtonsInsideAScrollViewClickUnlessDragged) {
 TEST_F(Widgets, ScrollbarPressOnTheTrackJumpsAndDragFollows) {
     Scrollbar* bar = nullptr;
     engine.buildScope([&] {
-        bar = ui::scrollbar(canvas, "Bar", ui::at({0, 0}, {100, 100}, {400, 20}), ScrollbarDirection::LeftToRight);
+        bar = ui::scrollbar(canvas, "Bar", ui::at({0, 0}, {100, 100}, {400, 20}),
+                            ScrollbarDirection::LeftToRight);
     });
     bar->size = 0.2f;
     bar->setValueWithoutNotify(0.0f);
@@ -246,11 +274,15 @@ TEST(Text, LayoutMeasuresAlignsAndWraps) {
 }
 
 TEST(Text, BadUtf8AndMissingGlyphsDoNotBreakLayout) {
-    const auto cps = decodeUtf8(std::string("a\xC3\xA9\xFF" "b\xE2\x98"));
+    const auto cps =
+        decodeUtf8(std::string("a\xC3\xA9\xFF"
+                               "b\xE2\x98"));
     const std::u32string expected = {U'a', U'\u00E9', 0xFFFD, U'b', 0xFFFD};
     EXPECT_EQ(cps, expected);
     const Font& f = Font::get(true);
-    EXPECT_FALSE(f.layout("\xF0\x9F\x9A\x80 jet \xE2\x98\x85", 24, {400, 50}, TextAnchor::MiddleLeft, true).empty());
+    EXPECT_FALSE(
+        f.layout("\xF0\x9F\x9A\x80 jet \xE2\x98\x85", 24, {400, 50}, TextAnchor::MiddleLeft, true)
+            .empty());
 }
 
 TEST(Icons, EveryIconIsPaintedAndDistinct) {

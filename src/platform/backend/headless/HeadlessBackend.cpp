@@ -4,7 +4,9 @@
 
 namespace kes {
 
-void HeadlessBackend::step() { engine_.frame(frameTime_); }
+void HeadlessBackend::step() {
+    engine_.frame(frameTime_);
+}
 
 void HeadlessBackend::run(std::int64_t frames) {
     for (std::int64_t i = 0; i < frames && !engine_.quitRequested(); ++i) step();

@@ -24,65 +24,132 @@ namespace kes {
 namespace {
 
 Key keyFromScancode(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(int(Key::A) + (s - SDL_SCANCODE_A));
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return static_cast<Key>(int(Key::Num1) + (s - SDL_SCANCODE_1));
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return static_cast<Key>(int(Key::F1) + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(int(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<Key>(int(Key::Num1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<Key>(int(Key::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
-        case SDL_SCANCODE_0: return Key::Num0;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool padButton(Uint8 b, GamepadButton* out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: *out = GamepadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: *out = GamepadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: *out = GamepadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: *out = GamepadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: *out = GamepadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: *out = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: *out = GamepadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: *out = GamepadButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: *out = GamepadButton::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: *out = GamepadButton::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: *out = GamepadButton::DPadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: *out = GamepadButton::DPadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: *out = GamepadButton::DPadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: *out = GamepadButton::DPadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            *out = GamepadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            *out = GamepadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            *out = GamepadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            *out = GamepadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            *out = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            *out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            *out = GamepadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            *out = GamepadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            *out = GamepadButton::LeftStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            *out = GamepadButton::RightStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            *out = GamepadButton::DPadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            *out = GamepadButton::DPadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            *out = GamepadButton::DPadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            *out = GamepadButton::DPadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool padAxis(Uint8 a, GamepadAxis* out, bool* invert) {
     *invert = false;
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: *out = GamepadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: *out = GamepadAxis::LeftY; *invert = true; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: *out = GamepadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: *out = GamepadAxis::RightY; *invert = true; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: *out = GamepadAxis::TriggerLeft; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: *out = GamepadAxis::TriggerRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            *out = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            *out = GamepadAxis::LeftY;
+            *invert = true;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            *out = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            *out = GamepadAxis::RightY;
+            *invert = true;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            *out = GamepadAxis::TriggerLeft;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            *out = GamepadAxis::TriggerRight;
+            return true;
+        default:
+            return false;
     }
 }
 
-void* glLookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* glLookup(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 }  // namespace
 
@@ -116,10 +183,12 @@ bool SdlBackend::open(std::string* error) {
         if (error) *error = std::move(why);
         return false;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("SDL: ") + SDL_GetError());
     impl_->sdlUp = true;
     // Game controllers are optional; a machine without the subsystem still plays.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::info("no game controller support: ", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::info("no game controller support: ", SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -130,15 +199,18 @@ bool SdlBackend::open(std::string* error) {
     if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(64, options_.width), h = std::max(64, options_.height);
-    impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     impl_->context = SDL_GL_CreateContext(impl_->window);
-    if (!impl_->context) return fail(std::string("cannot create a GL 3.3 core context: ") + SDL_GetError());
+    if (!impl_->context)
+        return fail(std::string("cannot create a GL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     // Fails harmlessly on some X servers; the frame rate then follows the server.
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     const char* missing = nullptr;
-    if (!gl::load(glLookup, &missing)) return fail(std::string("GL entry point missing: ") + (missing ? missing : "?"));
+    if (!gl::load(glLookup, &missing))
+        return fail(std::string("GL entry point missing: ") + (missing ? missing : "?"));
     std::string why;
     auto renderer = GlRenderer::create(&why);
     if (!renderer) return fail("renderer: " + why);
@@ -172,7 +244,9 @@ glm::ivec2 SdlBackend::drawableSize() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
-std::string SdlBackend::rendererName() const { return renderer_ ? renderer_->rendererName() : "none"; }
+std::string SdlBackend::rendererName() const {
+    return renderer_ ? renderer_->rendererName() : "none";
+}
 
 void SdlBackend::handleFocus(bool focused) {
     if (focused == focused_) return;
@@ -190,7 +264,8 @@ bool SdlBackend::pollEvents() {
     if (impl_->window) SDL_GetWindowSize(impl_->window, &ww, &wh);
     // Window coordinates (top-left origin) to drawable pixels (bottom-left origin).
     auto toScreen = [&](int x, int y) {
-        const float sx = float(drawable.x) / float(std::max(1, ww)), sy = float(drawable.y) / float(std::max(1, wh));
+        const float sx = float(drawable.x) / float(std::max(1, ww)),
+                    sy = float(drawable.y) / float(std::max(1, wh));
         return glm::vec2((float(x) + 0.5f) * sx, float(drawable.y) - (float(y) + 0.5f) * sy);
     };
     SDL_Event e;
@@ -212,16 +287,20 @@ bool SdlBackend::pollEvents() {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (in && e.motion.which != SDL_TOUCH_MOUSEID) in->feedMouseMove(toScreen(e.motion.x, e.motion.y));
+                if (in && e.motion.which != SDL_TOUCH_MOUSEID)
+                    in->feedMouseMove(toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (in && e.button.which != SDL_TOUCH_MOUSEID) {
                     in->feedMouseMove(toScreen(e.button.x, e.button.y));
                     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                    if (e.button.button == SDL_BUTTON_LEFT) in->feedMouseButton(MouseButton::Left, down);
-                    if (e.button.button == SDL_BUTTON_RIGHT) in->feedMouseButton(MouseButton::Right, down);
-                    if (e.button.button == SDL_BUTTON_MIDDLE) in->feedMouseButton(MouseButton::Middle, down);
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        in->feedMouseButton(MouseButton::Left, down);
+                    if (e.button.button == SDL_BUTTON_RIGHT)
+                        in->feedMouseButton(MouseButton::Right, down);
+                    if (e.button.button == SDL_BUTTON_MIDDLE)
+                        in->feedMouseButton(MouseButton::Middle, down);
                 }
                 break;
             case SDL_MOUSEWHEEL:
@@ -236,7 +315,8 @@ bool SdlBackend::pollEvents() {
                     if (e.type != SDL_FINGERDOWN) break;
                     it = impl_->fingers.emplace(e.tfinger.fingerId, impl_->nextFinger++).first;
                 }
-                const glm::vec2 p(e.tfinger.x * float(drawable.x), (1.0f - e.tfinger.y) * float(drawable.y));
+                const glm::vec2 p(e.tfinger.x * float(drawable.x),
+                                  (1.0f - e.tfinger.y) * float(drawable.y));
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
@@ -274,14 +354,16 @@ bool SdlBackend::pollEvents() {
                     if (a == GamepadAxis::LeftY) impl_->stick.y = v;
                     // No accelerometer on a desktop: the left stick stands in for tilt, level
                     // at the usual hand-held angle.
-                    in->feedAcceleration(glm::vec3(impl_->stick.x, -0.3f + impl_->stick.y * 0.7f, -0.9f));
+                    in->feedAcceleration(
+                        glm::vec3(impl_->stick.x, -0.3f + impl_->stick.y * 0.7f, -0.9f));
                 }
                 break;
             }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton b;
-                if (in && padButton(e.cbutton.button, &b)) in->feedGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (in && padButton(e.cbutton.button, &b))
+                    in->feedGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
             default:

@@ -12,11 +12,11 @@ bool g_loaded = false;
 
 bool load(ProcLookup lookup, const char** missing) {
     g_loaded = false;
-#define KES_GL_LOAD(type, name)                                              \
-    name = reinterpret_cast<type>(lookup("gl" #name));                       \
-    if (!name) {                                                             \
-        if (missing) *missing = "gl" #name;                                  \
-        return false;                                                        \
+#define KES_GL_LOAD(type, name)                        \
+    name = reinterpret_cast<type>(lookup("gl" #name)); \
+    if (!name) {                                       \
+        if (missing) *missing = "gl" #name;            \
+        return false;                                  \
     }
     KES_GL_FUNCTIONS(KES_GL_LOAD)
 #undef KES_GL_LOAD
@@ -24,6 +24,8 @@ bool load(ProcLookup lookup, const char** missing) {
     return true;
 }
 
-bool loaded() { return g_loaded; }
+bool loaded() {
+    return g_loaded;
+}
 
 }  // namespace kes::gl

@@ -66,9 +66,13 @@ GLuint compile(GLenum type, const std::string& source, std::string* error) {
     return s;
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-GLenum wrapOf(const Texture& t) { return t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+GLenum wrapOf(const Texture& t) {
+    return t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
 
 }  // namespace
 
@@ -97,7 +101,8 @@ bool GlRenderer::build(std::string* error) {
     gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                             reinterpret_cast<void*>(offsetof(UiVertex, position)));
     gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     gl::EnableVertexAttribArray(kColor);
     gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                             reinterpret_cast<void*>(offsetof(UiVertex, color)));
@@ -129,12 +134,13 @@ std::string GlRenderer::rendererName() const {
     return s ? s : "unknown";
 }
 
-GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
-                                         int dirLights, int pointLights) {
+GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
+                                         const std::vector<std::string>& keywords, int dirLights,
+                                         int pointLights) {
     const shaders::Source* src = shaders::find(shader, pass);
     if (!src) return nullptr;
-    std::string defines = "#define DIR_COUNT " + std::to_string(dirLights) + "\n#define POINT_COUNT " +
-                          std::to_string(pointLights) + "\n";
+    std::string defines = "#define DIR_COUNT " + std::to_string(dirLights) +
+                          "\n#define POINT_COUNT " + std::to_string(pointLights) + "\n";
     std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + ";";
     for (const auto& k : src->keywords) {
         const bool on = std::find(keywords.begin(), keywords.end(), k) != keywords.end();
@@ -145,8 +151,8 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, co
     auto it = programs_.find(mapKey);
     if (it != programs_.end()) return it->second.get();
 
-    const std::string header =
-        "#version 330 core\nprecision highp float;\nprecision highp int;\n" + defines + src->defines;
+    const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
+                               defines + src->defines;
     std::string err;
     const GLuint vs = compile(GL_VERTEX_SHADER, header + src->vertex, &err);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + src->fragment, &err) : 0;
@@ -184,12 +190,15 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass, co
 
 void GlRenderer::collectGarbage() {
     auto& g = detail::gpuGarbage();
-    if (!g.textures.empty()) gl::DeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    if (!g.textures.empty())
+        gl::DeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
     if (!g.framebuffers.empty())
         gl::DeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
     if (!g.renderbuffers.empty())
-        gl::DeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()), g.renderbuffers.data());
-    if (!g.buffers.empty()) gl::DeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
+        gl::DeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()),
+                                g.renderbuffers.data());
+    if (!g.buffers.empty())
+        gl::DeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
     if (!g.vertexArrays.empty())
         gl::DeleteVertexArrays(static_cast<GLsizei>(g.vertexArrays.size()), g.vertexArrays.data());
     g = {};
@@ -212,7 +221,8 @@ void GlRenderer::ensureTarget(RenderTexture& target) {
     h.context = detail::gpuContext();
     gl::GenTextures(1, &h.id);
     gl::BindTexture(GL_TEXTURE_2D, h.id);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
     const GLint filter = target.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -224,7 +234,8 @@ void GlRenderer::ensureTarget(RenderTexture& target) {
     if (target.hasDepthBuffer()) {
         gl::GenRenderbuffers(1, &h.extra2);
         gl::BindRenderbuffer(GL_RENDERBUFFER, h.extra2);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(),
+                                target.height());
         gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.extra2);
     }
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -261,11 +272,12 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             if (!h.id) gl::GenTextures(1, &h.id);
             gl::BindTexture(GL_TEXTURE_2D, h.id);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           t.data().data());
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, t.data().data());
             const bool point = t.filter == TextureFilter::Point;
             // Nearest mip level: half the texel reads of trilinear, and it looks the same here.
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                              point ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
@@ -279,8 +291,8 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             if (!h.id) gl::GenTextures(1, &h.id);
             gl::BindTexture(GL_TEXTURE_3D, h.id);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl::TexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, t.width(), t.height(), t.depth(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           t.data().data());
+            gl::TexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, t.width(), t.height(), t.depth(), 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, t.data().data());
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -320,28 +332,34 @@ void GlRenderer::uploadMesh(Mesh& mesh) {
     }
     gl::BindVertexArray(h.extra2);
     gl::BindBuffer(GL_ARRAY_BUFFER, h.id);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
-                   GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)),
+                   verts.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.extra);
     // Indices past the vertex list would read outside the buffer: drop those triangles.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < verts.size() && b < verts.size() && c < verts.size()) indices.insert(indices.end(), {a, b, c});
+        if (a < verts.size() && b < verts.size() && c < verts.size())
+            indices.insert(indices.end(), {a, b, c});
     }
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                   indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
     h.width = static_cast<int>(indices.size());
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     gl::EnableVertexAttribArray(kPosition);
-    gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     gl::EnableVertexAttribArray(kNormal);
-    gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    gl::VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     gl::BindVertexArray(0);
     h.uploadedVersion = mesh.version();
 }
@@ -353,7 +371,8 @@ void GlRenderer::bindMaterial(Program& p, const Material& m, int firstUnit) {
             if (const GLint l = p.loc(Shader::propertyName(id)); l >= 0) gl::Uniform1f(l, 0.0f);
     for (int id : p.lastVectors)
         if (!m.vectors().count(id))
-            if (const GLint l = p.loc(Shader::propertyName(id)); l >= 0) gl::Uniform4f(l, 0, 0, 0, 0);
+            if (const GLint l = p.loc(Shader::propertyName(id)); l >= 0)
+                gl::Uniform4f(l, 0, 0, 0, 0);
     p.lastFloats.clear();
     p.lastVectors.clear();
     for (const auto& [id, v] : m.floats()) p.lastFloats.push_back(id);
@@ -380,7 +399,9 @@ void GlRenderer::bindMaterial(Program& p, const Material& m, int firstUnit) {
         gl::BindTexture(tex.kind() == Texture::Kind::Tex3D ? GL_TEXTURE_3D : GL_TEXTURE_2D, id);
         gl::Uniform1i(l, unit);
         const GLint ts = p.loc(name + "_TexelSize");
-        if (ts >= 0) gl::Uniform4f(ts, 1.0f / tex.width(), 1.0f / tex.height(), float(tex.width()), float(tex.height()));
+        if (ts >= 0)
+            gl::Uniform4f(ts, 1.0f / tex.width(), 1.0f / tex.height(), float(tex.width()),
+                          float(tex.height()));
         ++unit;
     };
     bool hasMain = false;
@@ -419,7 +440,8 @@ struct DrawItem {
 // Frustum planes (inward normals) from a view-projection matrix.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
-    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
     return p;
 }
@@ -437,7 +459,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     const glm::ivec2 full = target ? glm::ivec2(target->width(), target->height()) : screen_;
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
     const int vx = static_cast<int>(r.x * full.x), vy = static_cast<int>(r.y * full.y);
-    const int vw = std::max(1, static_cast<int>(r.z * full.x)), vh = std::max(1, static_cast<int>(r.w * full.y));
+    const int vw = std::max(1, static_cast<int>(r.z * full.x)),
+              vh = std::max(1, static_cast<int>(r.w * full.y));
     gl::Viewport(vx, vy, vw, vh);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(vx, vy, vw, vh);
@@ -446,16 +469,19 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     const float aspect = float(vw) / float(vh);
     const float n = std::max(camera.nearClipPlane, 1e-4f);
     const float f = std::max(camera.farClipPlane, n * 1.001f);
-    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, n, f);
+    const glm::mat4 proj =
+        glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, n, f);
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 viewProj = proj * view;
     const glm::vec3 camPos = camera.transform().position();
 
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const std::shared_ptr<Material> skyMaterial = camera.skybox ? camera.skybox : RenderSettings::skybox;
+    const std::shared_ptr<Material> skyMaterial =
+        camera.skybox ? camera.skybox : RenderSettings::skybox;
     const bool skyClear = camera.clearFlags == CameraClear::Skybox && skyMaterial;
-    if (camera.clearFlags == CameraClear::SolidColor || (camera.clearFlags == CameraClear::Skybox && !skyMaterial)) {
+    if (camera.clearFlags == CameraClear::SolidColor ||
+        (camera.clearFlags == CameraClear::Skybox && !skyMaterial)) {
         const Color c = camera.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, c.a);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -470,9 +496,11 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         if (!l->isActiveAndEnabled()) continue;
         (l->type == LightType::Directional ? dirs : points).push_back(l);
     }
-    std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
+    std::stable_sort(dirs.begin(), dirs.end(),
+                     [](Light* a, Light* b) { return a->intensity > b->intensity; });
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
-        return glm::distance(a->transform().position(), camPos) < glm::distance(b->transform().position(), camPos);
+        return glm::distance(a->transform().position(), camPos) <
+               glm::distance(b->transform().position(), camPos);
     });
     glm::vec3 dirDir[4], dirColor[4], pointColor[8];
     glm::vec4 pointPos[8];
@@ -484,11 +512,14 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         dirColor[i] = glm::vec3(dirs[i]->color) * dirs[i]->intensity;
     }
     for (int i = 0; i < pointCount; ++i) {
-        pointPos[i] = glm::vec4(points[i]->transform().position(), std::max(points[i]->range, 0.001f));
+        pointPos[i] =
+            glm::vec4(points[i]->transform().position(), std::max(points[i]->range, 0.001f));
         pointColor[i] = glm::vec3(points[i]->color) * points[i]->intensity;
     }
-    const glm::vec4 fog(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity,
-                        RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
+    const glm::vec4 fog(
+        RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+        RenderSettings::fogDensity,
+        RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
 
     // What to draw: shown renderers on the camera's layers inside the view.
     const auto planes = frustumPlanes(viewProj);
@@ -503,17 +534,20 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         const Bounds& b = mr->mesh->bounds();
         const glm::vec3 c = glm::vec3(model * glm::vec4(b.center(), 1.0f));
         const glm::vec3 s = mr->transform().lossyScale();
-        const float radius = glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        const float radius =
+            glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!sphereVisible(planes, c, radius)) continue;
         DrawItem item{mr, mat, model, glm::distance(c, camPos)};
         (mat->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.material->shader() < b.material->shader();
     });
     std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.distance > b.distance;
     });
 
@@ -534,7 +568,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
             gl::UseProgram(p->id);
             gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
             gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
-            gl::Uniform3fv(p->loc("u_ambient"), 1, glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
+            gl::Uniform3fv(p->loc("u_ambient"), 1,
+                           glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
             if (dirCount) {
                 gl::Uniform3fv(p->loc("u_dirDir"), dirCount, glm::value_ptr(dirDir[0]));
                 gl::Uniform3fv(p->loc("u_dirColor"), dirCount, glm::value_ptr(dirColor[0]));
@@ -552,7 +587,12 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         gl::UniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
         const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
         gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (m.doubleSided) gl::Disable(GL_CULL_FACE); else { gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); }
+        if (m.doubleSided)
+            gl::Disable(GL_CULL_FACE);
+        else {
+            gl::Enable(GL_CULL_FACE);
+            gl::CullFace(GL_BACK);
+        }
         // Meshes wind anticlockwise about their outward normals in our left-handed world;
         // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
         // mirrors it back.
@@ -579,7 +619,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
             gl::UseProgram(p->id);
             current = p;
             bindMaterial(*p, sky, 0);
-            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
+                                 glm::value_ptr(glm::inverse(viewProj)));
             gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
             drawFullscreen();
             gl::DepthMask(GL_TRUE);
@@ -591,7 +632,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         if (item.material->blend == BlendMode::Additive)
             gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(item.material->depthWrite ? GL_TRUE : GL_FALSE);
         draw(item);
     }
@@ -611,7 +653,8 @@ void GlRenderer::clearWindow(glm::vec4 c) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::blit(Texture& source, RenderTexture* destination, const Material* material, int pass) {
+void GlRenderer::blit(Texture& source, RenderTexture* destination, const Material* material,
+                      int pass) {
     if (destination == &source) return;  // reading and writing one image is undefined in GL
     std::vector<std::string> keywords;
     if (material) keywords.assign(material->keywords().begin(), material->keywords().end());
@@ -641,7 +684,8 @@ void GlRenderer::blit(Texture& source, RenderTexture* destination, const Materia
     }
     const GLint ts = p->loc("_MainTex_TexelSize");
     if (ts >= 0)
-        gl::Uniform4f(ts, 1.0f / source.width(), 1.0f / source.height(), float(source.width()), float(source.height()));
+        gl::Uniform4f(ts, 1.0f / source.width(), 1.0f / source.height(), float(source.width()),
+                      float(source.height()));
     gl::Uniform1f(p->loc("_Time"), static_cast<float>(time_));
     drawFullscreen();
     gl::DepthMask(GL_TRUE);
@@ -657,8 +701,8 @@ void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::UseProgram(p->id);
     gl::Uniform1f(p->loc("_Time"), static_cast<float>(t));
-    gl::Uniform4f(p->loc("_MainTex_TexelSize"), 1.0f / target.width(), 1.0f / target.height(), float(target.width()),
-                  float(target.height()));
+    gl::Uniform4f(p->loc("_MainTex_TexelSize"), 1.0f / target.width(), 1.0f / target.height(),
+                  float(target.width()), float(target.height()));
     drawFullscreen();
     gl::BindVertexArray(0);
 }
@@ -681,15 +725,18 @@ void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
         if (b.vertices.empty()) continue;
         if (b.clip.width > 0) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
-                        static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+            gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)),
+                        static_cast<GLint>(std::floor(b.clip.y)),
+                        static_cast<GLsizei>(std::ceil(b.clip.width)),
+                        static_cast<GLsizei>(std::ceil(b.clip.height)));
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
         gl::ActiveTexture(GL_TEXTURE0);
         Texture& tex = b.texture ? *b.texture : static_cast<Texture&>(*white_);
         gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
                        b.vertices.data(), GL_STREAM_DRAW);
         gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
         ++drawCalls_;

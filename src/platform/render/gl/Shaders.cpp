@@ -59,8 +59,9 @@ void main() {
     "vec3 fogged(vec3 c, vec3 p) {\n"                                                          \
     "    if (u_fog.w < 0.5) return c;\n"                                                       \
     "    float d = length(p - u_cameraPos);\n"                                                 \
-    "    float f = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0)\n" \
-    "                            : exp(-u_fog.z * d);\n"                                        \
+    "    float f = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, " \
+    "1.0)\n"                                                                                   \
+    "                            : exp(-u_fog.z * d);\n"                                       \
     "    return mix(u_fogColor.rgb, c, f);\n"                                                  \
     "}\n"                                                                                      \
     "float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }\n"
@@ -397,16 +398,20 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
 )";
 
-const std::vector<std::string> kPostKeywords = {"BLUR", "BLOOM", "LUT", "FILTER", "SHARPEN", "CHROMA", "DISTORTION"};
+const std::vector<std::string> kPostKeywords = {"BLUR",    "BLOOM",  "LUT",       "FILTER",
+                                                "SHARPEN", "CHROMA", "DISTORTION"};
 
 }  // namespace
 
 const Source* find(const std::string& shader, int pass) {
     static const std::map<std::pair<std::string, int>, Source> table = {
-        {{"Lit", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
-        {{"Unlit", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
+        {{"Lit", 0},
+         {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
+        {{"Unlit", 0},
+         {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
         {{"Water", 0}, {kMeshVertex, kWaterFragment, {}}},
-        {{"Cloud", 0}, {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
+        {{"Cloud", 0},
+         {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
         {{"Sky", 0}, {kFullscreenVertex, kSkyFragment, {}}},
         {{"Blit", 0}, {kFullscreenVertex, kBlitFragment, {}}},
         {{"PostProcess", 0}, {kFullscreenVertex, kPostBlurFragment, {}}},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/CloudsGenerator.h"

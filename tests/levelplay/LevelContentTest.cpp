@@ -1,6 +1,7 @@
 #include "levelplay/LevelContent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/store/TempFolder.h"
 

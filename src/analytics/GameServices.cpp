@@ -10,22 +10,43 @@
 
 namespace kes {
 
-ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder) {
-    ServiceSettings s;
-    const auto file = contentFolder / "services.json";
-    if (!std::filesystem::exists(file)) return s;
-    const auto doc = ContentNode::parseFile(file);
-    const std::string name = file.string();
-    ContentNode root(doc, name, "");
+namespace {
+
+// The analytics file is written inside the data folder, so it must name a file there and
+// nothing else: no folders, no way up and out, no absolute path.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+ServiceSettings readServiceSettings(const ContentNode& root) {
     root.object();
+    ServiceSettings s;
     s.analyticsFile = root.textOr("analyticsFile", s.analyticsFile);
-    if (s.analyticsFile.empty()) root["analyticsFile"].fail("must not be empty");
+    if (!isPlainFileName(s.analyticsFile))
+        root["analyticsFile"].fail("must be a plain file name inside the data folder, not \"" +
+                                   s.analyticsFile + "\"");
     s.remoteSettingsFile = root.textOr("remoteSettingsFile", s.remoteSettingsFile);
     if (root.has("ads")) {
         auto ads = root["ads"].object();
         s.interstitialSeconds = ads.numberOr("interstitialSeconds", 2.0f, 0.0f, 60.0f);
         s.rewardedSeconds = ads.numberOr("rewardedSeconds", 5.0f, 0.0f, 60.0f);
     }
+    return s;
+}
+
+}  // namespace
+
+ServiceSettings parseServiceSettings(const nlohmann::json& doc, const std::string& file) {
+    return readContent(doc, file, readServiceSettings);
+}
+
+ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder) {
+    const auto file = contentFolder / "services.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return ServiceSettings{};
+    ServiceSettings s;
+    readContentFile(file, [&](const ContentNode& root) { s = readServiceSettings(root); });
     return s;
 }
 

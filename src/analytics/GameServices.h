@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace kes {
 
 class Engine;
@@ -18,6 +20,8 @@ struct ServiceSettings {
     double rewardedSeconds = 5.0;
 };
 
+// One parsed services file; a fault throws ContentError with the file, JSON path and fault.
+ServiceSettings parseServiceSettings(const nlohmann::json& doc, const std::string& file);
 // services.json of a folder; a missing file gives the defaults, a bad one a ContentError.
 ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder);
 

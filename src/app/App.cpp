@@ -8,16 +8,15 @@
 #include <sstream>
 
 #include "analytics/GameServices.h"
+#include "app/ContentCheck.h"
 #include "app/ScriptHooks.h"
 #include "app/StoreCommand.h"
-#include "levelplay/LevelContent.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/input/DeviceInput.h"
-#include "platform/input/InputMap.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
@@ -105,11 +104,7 @@ int runApp(const Options& options) {
         return 2;
     }
     // Bad content stops the run before any scene reads it.
-    if (!checkGameContent(std::cerr)) return 3;
-    if (const InputMapLoad input = loadInputMap(defaultInputMapFile()); !input.error.empty()) {
-        std::cerr << "kestrovane: " << input.error << "\n";
-        return 3;
-    }
+    if (!checkContent(std::cerr)) return 3;
     if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
         return 3;
     applySelections(*store, options);

@@ -13,8 +13,10 @@
 
 namespace kes {
 
-CloudsContent parseClouds(const nlohmann::json& doc, const std::string& file) {
-    const ContentNode root(doc, file, "");
+namespace {
+
+CloudsContent readClouds(const ContentNode& root) {
+    root.object();
     CloudsContent c;
     const ContentNode field = root["field"].object();
     c.density = field["density"].number(1.0f, 1e5f);
@@ -41,12 +43,22 @@ CloudsContent parseClouds(const nlohmann::json& doc, const std::string& file) {
     return c;
 }
 
+}  // namespace
+
+CloudsContent parseClouds(const nlohmann::json& doc, const std::string& file) {
+    return readContent(doc, file, readClouds);
+}
+
+CloudsContent loadClouds(const std::filesystem::path& file) {
+    CloudsContent c;
+    readContentFile(file, [&](const ContentNode& root) { c = readClouds(root); });
+    return c;
+}
+
 const CloudsContent& cloudsContent() {
     static std::unique_ptr<CloudsContent> loaded;
     if (!loaded) {
-        const auto file = contentDir() / "clouds.json";
-        loaded = std::make_unique<CloudsContent>(
-            parseClouds(ContentNode::parseFile(file), file.string()));
+        loaded = std::make_unique<CloudsContent>(loadClouds(contentDir() / "clouds.json"));
     }
     return *loaded;
 }

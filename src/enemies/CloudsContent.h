@@ -7,7 +7,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace kes {
 
@@ -36,6 +36,8 @@ struct CloudsContent {
 
 // Checks one parsed file; a fault throws ContentError with the file, JSON path and fault.
 CloudsContent parseClouds(const nlohmann::json& doc, const std::string& file);
+// Reads and checks a clouds file; any fault throws ContentError.
+CloudsContent loadClouds(const std::filesystem::path& file);
 // clouds.json of contentDir(), loaded once; throws ContentError on the first call when bad.
 const CloudsContent& cloudsContent();
 

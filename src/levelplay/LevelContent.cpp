@@ -52,7 +52,7 @@ WaveContent readWave(const ContentNode& n, std::size_t minUnits) {
 LevelRecordContent readLevel(const ContentNode& n, int expectedNumber) {
     n.object();
     LevelRecordContent r;
-    r.number = n["number"].integer();
+    r.number = n["number"].integer(1, kLevelCount);
     if (r.number != expectedNumber)
         n["number"].fail("level " + std::to_string(r.number) + " stands where level " +
                          std::to_string(expectedNumber) + " belongs");
@@ -77,20 +77,7 @@ LevelRecordContent readLevel(const ContentNode& n, int expectedNumber) {
     return r;
 }
 
-}  // namespace
-
-bool isGroundTarget(UnitKind kind) {
-    return kind == UnitKind::Tank || kind == UnitKind::MissileSite || kind == UnitKind::Bunker;
-}
-
-const char* unitKindName(UnitKind kind) {
-    for (auto& [name, k] : unitKinds())
-        if (k == kind) return name.c_str();
-    return "unit";
-}
-
-LevelsContent parseLevels(const nlohmann::json& doc, const std::string& file) {
-    ContentNode root(doc, file, "");
+LevelsContent readLevels(const ContentNode& root) {
     root.object();
     LevelsContent out;
     auto levels = root["levels"].array(kLevelCount, kLevelCount);
@@ -102,15 +89,14 @@ LevelsContent parseLevels(const nlohmann::json& doc, const std::string& file) {
     return out;
 }
 
-std::vector<JetContent> parseJets(const nlohmann::json& doc, const std::string& file) {
-    ContentNode root(doc, file, "");
+std::vector<JetContent> readJets(const ContentNode& root) {
     root.object();
     std::vector<JetContent> out;
     auto jets = root["jets"].array(kJetCount, kJetCount);
     for (std::size_t i = 0; i < jets.size(); ++i) {
         auto n = jets[i].object();
         JetContent j;
-        j.index = n["index"].integer();
+        j.index = n["index"].integer(0, kJetCount - 1);
         if (j.index != static_cast<int>(i))
             n["index"].fail("jet " + std::to_string(j.index) + " stands at hangar place " +
                             std::to_string(i));
@@ -134,18 +120,16 @@ std::vector<JetContent> parseJets(const nlohmann::json& doc, const std::string& 
     return out;
 }
 
-std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const std::string& file,
-                                              int jetCount) {
-    ContentNode root(doc, file, "");
+std::vector<RewardJetContent> readRewardJets(const ContentNode& root, int jetCount) {
     root.object();
     std::vector<RewardJetContent> out;
-    auto list = root["rewardJets"].array();
+    auto list = root["rewardJets"].array(1);
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto n = list[i].object();
         RewardJetContent r;
-        r.carType = n.integerOr("carType", 0);
+        r.carType = n.integerOr("carType", 0, 0);
         r.Carindex = n["Carindex"].integer(0, jetCount - 1);
-        r.carlockStatus = n.integerOr("carlockStatus", 0);
+        r.carlockStatus = n.integerOr("carlockStatus", 0, 0);
         r.Speed = n["Speed"].number(0, 1);
         r.Break = n["Break"].number(0, 1);
         r.Handling = n["Handling"].number(0, 1);
@@ -153,16 +137,42 @@ std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const s
     }
     return out;
 }
+}  // namespace
+
+bool isGroundTarget(UnitKind kind) {
+    return kind == UnitKind::Tank || kind == UnitKind::MissileSite || kind == UnitKind::Bunker;
+}
+
+const char* unitKindName(UnitKind kind) {
+    for (auto& [name, k] : unitKinds())
+        if (k == kind) return name.c_str();
+    return "unit";
+}
+
+LevelsContent parseLevels(const nlohmann::json& doc, const std::string& file) {
+    return readContent(doc, file, readLevels);
+}
+
+std::vector<JetContent> parseJets(const nlohmann::json& doc, const std::string& file) {
+    return readContent(doc, file, readJets);
+}
+
+std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const std::string& file,
+                                              int jetCount) {
+    return readContent(
+        doc, file, [jetCount](const ContentNode& root) { return readRewardJets(root, jetCount); });
+}
 
 GameContent loadGameContent(const std::filesystem::path& dir) {
     GameContent c;
     const auto levels = dir / "levels.json";
     const auto jets = dir / "jets.json";
     const auto rewards = dir / "rewards.json";
-    c.levels = parseLevels(ContentNode::parseFile(levels), levels.string());
-    c.jets = parseJets(ContentNode::parseFile(jets), jets.string());
-    c.rewardJets = parseRewardJets(ContentNode::parseFile(rewards), rewards.string(),
-                                   static_cast<int>(c.jets.size()));
+    readContentFile(levels, [&](const ContentNode& root) { c.levels = readLevels(root); });
+    readContentFile(jets, [&](const ContentNode& root) { c.jets = readJets(root); });
+    readContentFile(rewards, [&](const ContentNode& root) {
+        c.rewardJets = readRewardJets(root, static_cast<int>(c.jets.size()));
+    });
     return c;
 }
 
@@ -170,16 +180,6 @@ const GameContent& gameContent() {
     static std::unique_ptr<GameContent> loaded;
     if (!loaded) loaded = std::make_unique<GameContent>(loadGameContent(contentDir()));
     return *loaded;
-}
-
-bool checkGameContent(std::ostream& err) {
-    try {
-        gameContent();
-        return true;
-    } catch (const ContentError& e) {
-        err << "kestrovane: bad content: " << e.what() << "\n";
-        return false;
-    }
 }
 
 }  // namespace kes

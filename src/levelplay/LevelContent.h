@@ -5,7 +5,6 @@
 // file, the JSON path and the fault.
 #include <array>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,8 +116,5 @@ std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const s
 GameContent loadGameContent(const std::filesystem::path& dir);
 // The content of contentDir(), loaded once; throws ContentError on the first call when bad.
 const GameContent& gameContent();
-// Loads gameContent() (and the other content files the game reads at start) and reports
-// a bad file on `err` with its file, JSON path and fault; false when one is bad.
-bool checkGameContent(std::ostream& err);
 
 }  // namespace kes

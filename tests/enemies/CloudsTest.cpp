@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/CloudsGenerator.h"
@@ -200,7 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadClouds{"coverageAboveOne",
                   R"({"field": {"density": 5, "start": [0,0,0], "end": [10,0,10]},
                       "heightMap": {"width": 8, "height": 8, "seed": 1, "coverage": 1.5}})",
-                  "/heightMap/coverage"}),
+                  "/heightMap/coverage"},
+        BadClouds{"misspeltMember",
+                  R"({"field": {"density": 5, "start": [0,0,0], "end": [10,0,10]}, )" MAP
+                  R"(, "puffVariant": 3})",
+                  "/puffVariant"},
+        BadClouds{"seedBeyondEveryInteger",
+                  R"({"field": {"density": 5, "start": [0,0,0], "end": [10,0,10]},
+                      "heightMap": {"width": 8, "height": 8, "seed": 18446744073709551615,
+                                    "coverage": 0.3}})",
+                  "/heightMap/seed"}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef MAP
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/store/TempFolder.h"
 
 namespace kes {
@@ -65,6 +69,32 @@ const std::vector<BadCase>& badCases() {
          "/jets/4/price", "whole number"},
         {"eleven jets", "jets.json", [](nlohmann::json& j) { j["jets"].erase(11); }, "/jets",
          "exactly 12"},
+        {"misspelt time limit", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0].erase("timeLimit");
+             j["levels"][0]["timeLimt"] = 60;
+         },
+         "/levels/0/timeLimt", "unknown member \"timeLimt\""},
+        {"unknown tutorial member", "levels.json",
+         [](nlohmann::json& j) { j["tutorial"]["jets"] = 1; }, "/tutorial/jets", "unknown member"},
+        {"unknown unit member", "levels.json",
+         [](nlohmann::json& j) { j["levels"][4]["enemies"][0]["heatlh"] = 10; },
+         "/levels/4/enemies/0/heatlh", "unknown member"},
+        {"negative kill target", "levels.json",
+         [](nlohmann::json& j) { j["levels"][2]["killTarget"] = -3; }, "/levels/2/killTarget",
+         "out of range"},
+        {"jet price beyond every integer", "jets.json",
+         [](nlohmann::json& j) { j["jets"][4]["price"] = UINT64_MAX; }, "/jets/4/price",
+         "18446744073709551615 is out of range"},
+        {"unknown jet member", "jets.json",
+         [](nlohmann::json& j) { j["jets"][3]["flight"]["topSpeed"] = 300; },
+         "/jets/3/flight/topSpeed", "unknown member"},
+        {"no reward jets", "rewards.json",
+         [](nlohmann::json& j) { j["rewardJets"] = nlohmann::json::array(); }, "/rewardJets",
+         "at least 1"},
+        {"carried reward number beyond every integer", "rewards.json",
+         [](nlohmann::json& j) { j["rewardJets"][1]["carType"] = UINT64_MAX; },
+         "/rewardJets/1/carType", "out of range"},
         {"reward jet not in the hangar", "rewards.json",
          [](nlohmann::json& j) { j["rewardJets"][0]["Carindex"] = 12; }, "/rewardJets/0/Carindex",
          "out of range 0..11"},

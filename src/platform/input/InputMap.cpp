@@ -1,53 +1,25 @@
 #include "platform/input/InputMap.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "platform/content/ContentReader.h"
 
 namespace kes {
 
 namespace {
 
-using nlohmann::json;
-
-// A fault at a place in the file.
-struct Fault {
-    std::string path, what;
-};
-
-std::string escapePointer(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-const json& field(const json& obj, const char* name) {
-    static const json none;
-    auto it = obj.find(name);
-    return it == obj.end() ? none : *it;
-}
-
 template <class E, class F>
-std::vector<E> namesList(const json& v, const std::string& at, F lookup, const char* kind) {
+std::vector<E> namesList(const ContentNode& at, const std::string& key, F lookup,
+                         const char* kind) {
     std::vector<E> out;
-    if (v.is_null()) return out;
-    if (!v.is_array()) throw Fault{at, "must be a list of names"};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::string here = at + "/" + std::to_string(i);
-        if (!v[i].is_string()) throw Fault{here, "must be a name"};
+    if (!at.has(key)) return out;
+    const ContentNode list = at[key];
+    if (!list.isArray()) list.fail("must be a list of names");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ContentNode name = list[i];
+        if (!name.isText()) name.fail("must be a name");
         bool ok = false;
-        E e = lookup(v[i].get<std::string>(), &ok);
-        if (!ok)
-            throw Fault{here,
-                        std::string("unknown ") + kind + " \"" + v[i].get<std::string>() + "\""};
+        const std::string text = name.text(true);
+        E e = lookup(text, &ok);
+        if (!ok) name.fail(std::string("unknown ") + kind + " \"" + text + "\"");
         out.push_back(e);
     }
     return out;
@@ -67,106 +39,84 @@ MouseButton mouseLookup(const std::string& n, bool* ok) {
     return MouseButton::Left;
 }
 
-float number(const json& v, const std::string& at, float def, float min, float max) {
-    if (v.is_null()) return def;
-    if (!v.is_number()) throw Fault{at, "must be a number"};
-    const float f = v.get<float>();
+float number(const ContentNode& at, const std::string& key, float def, float min, float max) {
+    if (!at.has(key)) return def;
+    const ContentNode v = at[key];
+    if (!v.isNumber()) v.fail("must be a number");
+    const float f = v.number();
     if (!(f >= min && f <= max))
-        throw Fault{at, "must lie between " + std::to_string(min) + " and " + std::to_string(max)};
+        v.fail("must lie between " + std::to_string(min) + " and " + std::to_string(max));
     return f;
 }
 
-bool flag(const json& v, const std::string& at, bool def) {
-    if (v.is_null()) return def;
-    if (!v.is_boolean()) throw Fault{at, "must be true or false"};
-    return v.get<bool>();
-}
-
-std::optional<GamepadAxis> padAxis(const json& v, const std::string& at) {
-    if (v.is_null()) return std::nullopt;
-    if (!v.is_string()) throw Fault{at, "must be a gamepad axis name"};
+std::optional<GamepadAxis> padAxis(const ContentNode& at, const std::string& key) {
+    if (!at.has(key)) return std::nullopt;
+    const ContentNode v = at[key];
+    if (!v.isText()) v.fail("must be a gamepad axis name");
     bool ok = false;
-    GamepadAxis a = gamepadAxisFromName(v.get<std::string>(), &ok);
-    if (!ok) throw Fault{at, "unknown gamepad axis \"" + v.get<std::string>() + "\""};
+    const std::string name = v.text(true);
+    GamepadAxis a = gamepadAxisFromName(name, &ok);
+    if (!ok) v.fail("unknown gamepad axis \"" + name + "\"");
     return a;
 }
 
-void checkKeys(const json& obj, const std::string& at, std::initializer_list<const char*> known) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) throw Fault{at + "/" + escapePointer(it.key()), "unknown setting"};
-    }
-}
-
-AxisBinding parseAxis(const json& v, const std::string& at) {
-    if (!v.is_object()) throw Fault{at, "must be an object"};
-    checkKeys(v, at,
-              {"positiveKeys", "negativeKeys", "sensitivity", "gravity", "gamepadAxis",
-               "gamepadInvert", "deadZone", "mouse", "mouseScale", "mouseHold"});
+AxisBinding readAxis(const ContentNode& v) {
+    v.object();
     AxisBinding b;
-    b.positiveKeys =
-        namesList<Key>(field(v, "positiveKeys"), at + "/positiveKeys", keyLookup, "key");
-    b.negativeKeys =
-        namesList<Key>(field(v, "negativeKeys"), at + "/negativeKeys", keyLookup, "key");
-    b.sensitivity = number(field(v, "sensitivity"), at + "/sensitivity", 0.0f, 0.0f, 1000.0f);
-    b.gravity = number(field(v, "gravity"), at + "/gravity", 0.0f, 0.0f, 1000.0f);
-    b.gamepadAxis = padAxis(field(v, "gamepadAxis"), at + "/gamepadAxis");
-    b.gamepadInvert = flag(field(v, "gamepadInvert"), at + "/gamepadInvert", false);
-    b.deadZone = number(field(v, "deadZone"), at + "/deadZone", 0.0f, 0.0f, 0.95f);
-    const json& mouse = field(v, "mouse");
-    if (!mouse.is_null()) {
-        if (mouse == "x")
+    b.positiveKeys = namesList<Key>(v, "positiveKeys", keyLookup, "key");
+    b.negativeKeys = namesList<Key>(v, "negativeKeys", keyLookup, "key");
+    b.sensitivity = number(v, "sensitivity", 0.0f, 0.0f, 1000.0f);
+    b.gravity = number(v, "gravity", 0.0f, 0.0f, 1000.0f);
+    b.gamepadAxis = padAxis(v, "gamepadAxis");
+    b.gamepadInvert = v.booleanOr("gamepadInvert", false);
+    b.deadZone = number(v, "deadZone", 0.0f, 0.0f, 0.95f);
+    if (v.has("mouse")) {
+        const ContentNode mouse = v["mouse"];
+        const std::string m = mouse.isText() ? mouse.text(true) : std::string();
+        if (m == "x")
             b.mouse = AxisBinding::Mouse::X;
-        else if (mouse == "y")
+        else if (m == "y")
             b.mouse = AxisBinding::Mouse::Y;
         else
-            throw Fault{at + "/mouse", "must be \"x\" or \"y\""};
+            mouse.fail("must be \"x\" or \"y\"");
     }
-    b.mouseScale = number(field(v, "mouseScale"), at + "/mouseScale", 0.0f, -100.0f, 100.0f);
-    const json& hold = field(v, "mouseHold");
-    if (!hold.is_null()) {
-        bool ok = hold.is_string();
-        MouseButton m = ok ? mouseLookup(hold.get<std::string>(), &ok) : MouseButton::Left;
-        if (!ok) throw Fault{at + "/mouseHold", "must be \"Left\", \"Right\" or \"Middle\""};
+    b.mouseScale = number(v, "mouseScale", 0.0f, -100.0f, 100.0f);
+    if (v.has("mouseHold")) {
+        const ContentNode hold = v["mouseHold"];
+        bool ok = hold.isText();
+        MouseButton m = ok ? mouseLookup(hold.text(true), &ok) : MouseButton::Left;
+        if (!ok) hold.fail("must be \"Left\", \"Right\" or \"Middle\"");
         b.mouseHold = m;
     }
     return b;
 }
 
-ButtonBinding parseButton(const json& v, const std::string& at) {
-    if (!v.is_object()) throw Fault{at, "must be an object"};
-    checkKeys(v, at,
-              {"keys", "gamepadButtons", "mouseButtons", "gamepadAxis", "gamepadAxisThreshold"});
+ButtonBinding readButton(const ContentNode& v) {
+    v.object();
     ButtonBinding b;
-    b.keys = namesList<Key>(field(v, "keys"), at + "/keys", keyLookup, "key");
+    b.keys = namesList<Key>(v, "keys", keyLookup, "key");
     b.gamepadButtons = namesList<GamepadButton>(
-        field(v, "gamepadButtons"), at + "/gamepadButtons",
+        v, "gamepadButtons",
         [](const std::string& n, bool* ok) { return gamepadButtonFromName(n, ok); },
         "gamepad button");
-    b.mouseButtons = namesList<MouseButton>(field(v, "mouseButtons"), at + "/mouseButtons",
-                                            mouseLookup, "mouse button");
-    b.gamepadAxis = padAxis(field(v, "gamepadAxis"), at + "/gamepadAxis");
-    b.gamepadAxisThreshold =
-        number(field(v, "gamepadAxisThreshold"), at + "/gamepadAxisThreshold", 0.5f, 0.01f, 1.0f);
+    b.mouseButtons = namesList<MouseButton>(v, "mouseButtons", mouseLookup, "mouse button");
+    b.gamepadAxis = padAxis(v, "gamepadAxis");
+    b.gamepadAxisThreshold = number(v, "gamepadAxisThreshold", 0.5f, 0.01f, 1.0f);
     return b;
 }
 
-InputMap parseRoot(const json& root) {
-    if (!root.is_object()) throw Fault{"", "must be an object with \"axes\" and \"buttons\""};
-    checkKeys(root, "", {"axes", "buttons"});
+InputMap readInputMap(const ContentNode& root) {
+    if (!root.isObject()) root.fail("must be an object with \"axes\" and \"buttons\"");
     InputMap map;
-    const json& axes = field(root, "axes");
-    if (!axes.is_null()) {
-        if (!axes.is_object()) throw Fault{"/axes", "must be an object of named axes"};
-        for (auto it = axes.begin(); it != axes.end(); ++it)
-            map.axes[it.key()] = parseAxis(*it, "/axes/" + escapePointer(it.key()));
+    if (root.has("axes")) {
+        const ContentNode axes = root["axes"];
+        if (!axes.isObject()) axes.fail("must be an object of named axes");
+        for (const auto& [name, axis] : axes.members()) map.axes[name] = readAxis(axis);
     }
-    const json& buttons = field(root, "buttons");
-    if (!buttons.is_null()) {
-        if (!buttons.is_object()) throw Fault{"/buttons", "must be an object of named buttons"};
-        for (auto it = buttons.begin(); it != buttons.end(); ++it)
-            map.buttons[it.key()] = parseButton(*it, "/buttons/" + escapePointer(it.key()));
+    if (root.has("buttons")) {
+        const ContentNode buttons = root["buttons"];
+        if (!buttons.isObject()) buttons.fail("must be an object of named buttons");
+        for (const auto& [name, button] : buttons.members()) map.buttons[name] = readButton(button);
     }
     return map;
 }
@@ -227,44 +177,42 @@ InputMap InputMap::builtIn() {
     return m;
 }
 
-InputMapLoad parseInputMap(std::string_view text, const std::string& file) {
+InputMap parseInputMapOrThrow(std::string_view text, const std::string& file) {
+    InputMap map;
+    readContentText(text, file, [&](const ContentNode& root) { map = readInputMap(root); });
+    return map;
+}
+
+InputMap readInputMapFile(const std::filesystem::path& file) {
+    InputMap map;
+    readContentFile(file, [&](const ContentNode& root) { map = readInputMap(root); });
+    return map;
+}
+
+namespace {
+template <class Read>
+InputMapLoad loadOrBuiltIn(Read&& read) {
     InputMapLoad out;
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
+        out.map = read();
+    } catch (const ContentError& e) {
         out.map = InputMap::builtIn();
-        out.error = file + ": not valid JSON at byte " + std::to_string(e.byte);
-        return out;
-    }
-    try {
-        out.map = parseRoot(root);
-    } catch (const Fault& f) {
-        out.map = InputMap::builtIn();
-        out.error = file + ": " + (f.path.empty() ? std::string("/") : f.path) + ": " + f.what;
+        out.error = e.what();
     }
     return out;
 }
+}  // namespace
+
+InputMapLoad parseInputMap(std::string_view text, const std::string& file) {
+    return loadOrBuiltIn([&] { return parseInputMapOrThrow(text, file); });
+}
 
 InputMapLoad loadInputMap(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        InputMapLoad out;
-        out.map = InputMap::builtIn();
-        out.error = file.string() + ": cannot be read";
-        return out;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputMap(text.str(), file.string());
+    return loadOrBuiltIn([&] { return readInputMapFile(file); });
 }
 
 std::filesystem::path defaultInputMapFile() {
-#ifdef KESTROVANE_CONTENT_DIR
-    return std::filesystem::path(KESTROVANE_CONTENT_DIR) / "input.json";
-#else
-    return std::filesystem::path("content") / "input.json";
-#endif
+    return contentDir() / "input.json";
 }
 
 }  // namespace kes

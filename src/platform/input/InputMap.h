@@ -52,10 +52,13 @@ struct InputMapLoad {
     std::string error;
 };
 
-// Parses a mapping; `file` names it in errors. On error the map is the built-in one.
+// Parses a mapping; `file` names it in errors. Any fault throws a ContentError.
+InputMap parseInputMapOrThrow(std::string_view json, const std::string& file);
+InputMap readInputMapFile(const std::filesystem::path& file);
+// As above, but on error the map is the built-in one and the error is returned.
 InputMapLoad parseInputMap(std::string_view json, const std::string& file);
 InputMapLoad loadInputMap(const std::filesystem::path& file);
-// content/input.json of this build.
+// input.json of contentDir().
 std::filesystem::path defaultInputMapFile();
 
 }  // namespace kes

@@ -32,7 +32,9 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
         const char* json;
         const char* error;
     } cases[] = {
-        {"{", "in.json: not valid JSON at byte 2"},
+        {"{", "in.json: /: is not valid JSON (byte 2)"},
+        {R"({"axes": {"Mouse X": {"gravity": 1e400}}})",
+         "in.json: /axes/Mouse X/gravity: holds a number too large to read"},
         {"[]", "in.json: /: must be an object with \"axes\" and \"buttons\""},
         {R"({"buttons": {"Fire1": {"keys": ["Space", "Hyperspace"]}}})",
          "in.json: /buttons/Fire1/keys/1: unknown key \"Hyperspace\""},
@@ -42,7 +44,8 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
          "in.json: /axes/Mouse X/mouse: must be \"x\" or \"y\""},
         {R"({"buttons": {"Roll": {"gamepadButtons": ["Q"]}}})",
          "in.json: /buttons/Roll/gamepadButtons/0: unknown gamepad button \"Q\""},
-        {R"({"buttons": {"Roll": {"key": ["A"]}}})", "in.json: /buttons/Roll/key: unknown setting"},
+        {R"({"buttons": {"Roll": {"key": ["A"]}}})",
+         "in.json: /buttons/Roll/key: unknown member \"key\""},
         {R"({"axes": {"a/b": {"gamepadAxis": 3}}})",
          "in.json: /axes/a~1b/gamepadAxis: must be a gamepad axis name"},
     };
@@ -52,7 +55,7 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
         EXPECT_TRUE(load.map.buttons.count("Fire4")) << c.json;
     }
     EXPECT_EQ(loadInputMap("/nonexistent/input.json").error,
-              "/nonexistent/input.json: cannot be read");
+              "/nonexistent/input.json: /: cannot be read");
 }
 
 }  // namespace

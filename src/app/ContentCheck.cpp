@@ -1,0 +1,24 @@
+#include "app/ContentCheck.h"
+
+#include "analytics/GameServices.h"
+#include "enemies/CloudsContent.h"
+#include "levelplay/LevelContent.h"
+#include "platform/content/ContentReader.h"
+#include "platform/input/InputMap.h"
+
+namespace kes {
+
+bool checkContent(std::ostream& err) {
+    try {
+        gameContent();
+        cloudsContent();
+        loadServiceSettings(contentDir());
+        readInputMapFile(defaultInputMapFile());
+        return true;
+    } catch (const ContentError& e) {
+        err << "kestrovane: bad content: " << e.what() << "\n";
+        return false;
+    }
+}
+
+}  // namespace kes

@@ -23,7 +23,10 @@ glm::vec3 turnToward(glm::vec3 from, glm::vec3 to, float maxDegrees, glm::vec3 a
     if (glm::degrees(angle) <= maxDegrees) return to;
     glm::vec3 axis = glm::cross(from, to);
     if (glm::length(axis) < 1e-5f) axis = axisIfOpposite;
-    const glm::quat arc = glm::angleAxis(angle, glm::normalize(axis));
+    // Written out so that a half turn keeps to the given axis: rounded, its real part could
+    // come out just below zero and send the turn the other way round.
+    const float half = 0.5f * angle;
+    const glm::quat arc(std::max(std::cos(half), 0.0f), glm::normalize(axis) * std::sin(half));
     return rotateTowards(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), arc, maxDegrees) * from;
 }
 

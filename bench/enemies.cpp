@@ -5,7 +5,6 @@
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/HelicopterAIFly.h"
-#include "enemies/LevelLink.h"
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
 #include "kits/indicators/IndicatorManager.h"
@@ -19,7 +18,6 @@ using namespace kes;
 namespace {
 
 void BM_HelicoptersHunting(benchmark::State& state) {
-    LevelLink::reset();
     Engine engine;
     const auto count = static_cast<int>(state.range(0));
     engine.createObject("Jet")->setTag("Player");

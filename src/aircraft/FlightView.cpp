@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kits/flightkit/PlayerManager.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -29,13 +29,26 @@ void FlightView::awake() {
 }
 
 void FlightView::start() {
-    if (Target) return;
-    if (auto* player = engine().findObjectOfType<PlayerManager>()) Target = &player->gameObject();
+    if (!Target) Target = FlightLevel::of(engine()).playerJet(engine());
 }
 
 void FlightView::AddCamera(GameObject* view) {
     CamerasList.emplace_back(view);
     UpdateCameraLists();
+}
+
+void FlightView::BackToMainView() {
+    if (CamerasList.size() < 2) return;
+    GameObject* alternative = CamerasList[1].get();
+    if (!alternative || !alternative->activeInHierarchy()) return;
+    if (Camera* off = cameraComponents.size() > 1 ? cameraComponents[1].get() : nullptr)
+        off->setEnabled(false);
+    if (Camera* on = cameraComponents.empty() ? nullptr : cameraComponents[0].get())
+        on->setEnabled(true);
+}
+
+void FlightView::Follow(GameObject* jet) {
+    Target = jet;
 }
 
 void FlightView::UpdateCameraLists() {

@@ -42,6 +42,11 @@ public:
     void AddCamera(GameObject* view) override;
     void UpdateCameraLists();
     void SwitchCameras();
+    // Back to the main view: when the alternative view (entry 1) is shown, its camera goes
+    // off and the main view's (entry 0) on; otherwise nothing changes.
+    void BackToMainView();
+    // The chase camera follows this jet from now on.
+    void Follow(GameObject* jet);
     void UpdateCameraState();
     void EnableCurrentCamera();
     void UpdateCameraRotation();

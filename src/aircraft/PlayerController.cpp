@@ -4,8 +4,8 @@
 
 #include "aircraft/FlightView.h"
 #include "aircraft/ValueLerp.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/touchinput/TouchInput.h"
 #include "platform/engine/Engine.h"
@@ -127,7 +127,7 @@ void PlayerController::AdjustSens(float newSens) {
 }
 
 void PlayerController::onDestroy() {
-    LevelHooks& level = LevelHooks::current();
+    FlightLevel& level = FlightLevel::of(engine());
     if (level.isComp()) return;
     level.setComp();
     level.gameOver();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "enemies/HelicopterRules.h"
-#include "enemies/LevelLink.h"
+#include "kits/flightkit/FlightLevel.h"
+#include "kits/flightkit/Turning.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 
@@ -19,9 +21,10 @@ void HelicopterAIFly::update() {
     Transform& self = transform();
     // Kept current even after the level ends.
     targetHeight = helicopter::attackerTargetHeight(self.position().y);
-    if (LevelLink::levelOver()) return;
+    const FlightLevel& level = FlightLevel::of(engine());
+    if (level.isComp()) return;
 
-    GameObject* player = LevelLink::playerFlightObject();
+    GameObject* player = level.playerJet(engine());
     targetObject = player;
     if (!player) return;
 
@@ -35,7 +38,7 @@ void HelicopterAIFly::update() {
     self.setPosition(h);
 
     const glm::quat heading = quatFromEuler({0.0f, helicopter::bearingDegrees(p, h), 0.0f});
-    self.setRotation(helicopter::rotateTowards(self.rotation(), heading, orbitSpeed * dt));
+    self.setRotation(rotateTowards(self.rotation(), heading, orbitSpeed * dt));
 
     self.setPosition(h + self.forward() * (movementSpeed * dt));
 }

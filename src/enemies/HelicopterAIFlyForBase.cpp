@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "enemies/HelicopterRules.h"
-#include "enemies/LevelLink.h"
+#include "kits/flightkit/FlightLevel.h"
+#include "platform/engine/Engine.h"
 
 namespace kes {
 
 void HelicopterAIFlyForBase::update() {
-    if (LevelLink::levelOver()) return;
-    GameObject* player = LevelLink::playerFlightObject();
+    const FlightLevel& level = FlightLevel::of(engine());
+    if (level.isComp()) return;
+    GameObject* player = level.playerJet(engine());
     targetObject = player;
     if (!player) return;
 

@@ -22,19 +22,6 @@ float bearingDegrees(const glm::vec3& from, const glm::vec3& to) {
     return std::atan2(to.x - from.x, to.z - from.z) * kDegreesPerRadian;
 }
 
-glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
-    if (maxDegrees <= 0.0f) return from;
-    glm::quat target = to;
-    float cosHalf = glm::dot(from, target);
-    if (cosHalf < 0.0f) {
-        target = -target;
-        cosHalf = -cosHalf;
-    }
-    const float angle = 2.0f * std::acos(std::min(cosHalf, 1.0f)) * kDegreesPerRadian;
-    if (angle <= maxDegrees) return glm::normalize(target);
-    return glm::normalize(glm::slerp(from, target, maxDegrees / angle));
-}
-
 std::vector<BaseGuardEase> baseGuardEases(float d, float localHeight, float targetHeight) {
     using K = BaseGuardEase::Kind;
     std::vector<BaseGuardEase> eases;

@@ -22,9 +22,6 @@ glm::vec3 attackerGoal(const glm::vec3& player, const glm::vec3& forward, float 
 // Compass bearing in degrees from `from` to `to` (0 along +Z, 90 along +X).
 float bearingDegrees(const glm::vec3& from, const glm::vec3& to);
 
-// `from` turned toward `to` by at most maxDegrees along the shorter arc.
-glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
-
 // One easing a base guard does in a frame: its world height or its size toward a value.
 struct BaseGuardEase {
     enum class Kind { Height, Size };

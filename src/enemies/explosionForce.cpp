@@ -4,6 +4,7 @@
 #include <set>
 
 #include "enemies/BlastRules.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
@@ -37,7 +38,7 @@ void explosionForce::playSound() {
 
 void explosionForce::push() {
     const glm::vec3 at = transform().position();
-    GameObject* player = engine().findWithTag("Player");
+    GameObject* player = FlightLevel::of(engine()).playerJet(engine());
     const float d = player ? glm::distance(at, player->transform().position())
                            : std::numeric_limits<float>::infinity();
     Image* healthBar = nullptr;

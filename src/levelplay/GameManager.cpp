@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "levelplay/KitLinks.h"
+#include "aircraft/FlightView.h"
+#include "kits/touchinput/TouchInput.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/LevelRules.h"
 #include "levelplay/MenuHandOver.h"
@@ -112,7 +113,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::backToMainView() {
-    kit::backToMainView();
+    if (auto* rig = FlightView::instance) rig->BackToMainView();
 }
 
 Sequence GameManager::completeSequence() {
@@ -349,7 +350,8 @@ void GameManager::GiveBullets(int value2) {
 
 void GameManager::fixedUpdate() {
     // A press counts in the step it first shows, however many frames pass between steps.
-    const bool roll = kit::touchButtonHeld("Roll"), fire = kit::touchButtonHeld("Fire1");
+    const TouchInput* touch = TouchInput::find(engine());
+    const bool roll = touch && touch->button("Roll"), fire = touch && touch->button("Fire1");
     stepCooldown(roll && !rollHeld_, Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg, unfiller);
     stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton,
                  fakebtnimgMissile, unfillerMissile);

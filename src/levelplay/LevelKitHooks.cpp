@@ -8,11 +8,11 @@
 namespace kes {
 
 bool LevelKitHooks::isComp() const {
-    return LevelManager::Instance && LevelManager::Instance->isComp;
+    return level_.isComp;
 }
 
 void LevelKitHooks::setComp() {
-    if (auto* lm = LevelManager::Instance) lm->isComp = true;
+    level_.isComp = true;
 }
 
 void LevelKitHooks::gameOver() {
@@ -20,12 +20,12 @@ void LevelKitHooks::gameOver() {
 }
 
 void LevelKitHooks::unitDestroyed(GameObject& unit) {
-    if (auto* lm = LevelManager::Instance) lm->KillReport(&unit, KillSource::Unit);
+    level_.KillReport(&unit, KillSource::Unit);
 }
 
 void LevelKitHooks::targetDestroyed(GameObject& target, bool isPlayer) {
     if (!isPlayer) {
-        if (auto* lm = LevelManager::Instance) lm->KillReport(&target, KillSource::GroundTarget);
+        level_.KillReport(&target, KillSource::GroundTarget);
         return;
     }
     // The player's own target: the kit has failed the level; its coins are paid all the same.
@@ -34,6 +34,10 @@ void LevelKitHooks::targetDestroyed(GameObject& target, bool isPlayer) {
 
 void LevelKitHooks::playerHealth(float percent) {
     if (auto* stats = Statistics::instance) stats->Healthh(percent);
+}
+
+GameObject* LevelKitHooks::playerJet(const Engine& /*engine*/) const {
+    return level_.flownJet();
 }
 
 }  // namespace kes

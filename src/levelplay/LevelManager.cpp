@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "aircraft/FlightView.h"
+#include "enemies/Target2.h"
+#include "kits/flightkit/FlightSystem.h"
+#include "kits/touchinput/TouchInput.h"
 #include "levelplay/GameManager.h"
-#include "levelplay/KitLinks.h"
 #include "levelplay/ScoreScript.h"
 #include "levelplay/Statistics.h"
 #include "platform/engine/Engine.h"
@@ -27,14 +30,20 @@ void show(const Ref<GameObject>& o, bool on) {
 }
 }  // namespace
 
-LevelManager::LevelManager() {
+LevelManager::LevelManager() : kitHooks_(*this) {
     Instance = this;
-    LevelHooks::install(&kitHooks_);
 }
 
 LevelManager::~LevelManager() {
-    LevelHooks::uninstall(&kitHooks_);
     if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::awake() {
+    levelRegistration_ = FlightLevel::registerWith(engine(), kitHooks_);
+}
+
+void LevelManager::onDestroy() {
+    levelRegistration_.reset();
 }
 
 bool LevelManager::tutorialDone() {
@@ -60,7 +69,7 @@ void LevelManager::start() {
     }
     if (!PlayerJets.empty()) Player = PlayerJets[static_cast<std::size_t>(jetno)];
     refreshEnemyCounter();
-    if (Player) FlightSystem = kit::flightModelOf(Player.get());
+    if (Player) FlightSystem = Player->getComponent<kes::FlightSystem>();
     enablePlayer();
     selectEnv();
     startSequence(activateLevel());
@@ -166,7 +175,8 @@ void LevelManager::KillReport(GameObject* unit, KillSource source) {
         if (auto* score = ScoreScript::instance) score->NewRandomObject();
     ++totalKills;
     refreshEnemyCounter();
-    if (unit) kit::removeMarker(unit);
+    if (unit)
+        for (auto* marker : unit->getComponentsInChildren<Target2>(true)) marker->setEnabled(false);
     if (auto* stats = Statistics::instance) {
         if (source == KillSource::Unit) {
             stats->killingEnemies();
@@ -181,7 +191,8 @@ void LevelManager::KillReport(GameObject* unit, KillSource source) {
 
 void LevelManager::update() {
     if (myLevels.empty()) return;
-    if (curLevel == 1 && kit::touchButtonHeld("Fire1")) endTut();
+    const TouchInput* touch = TouchInput::find(engine());
+    if (curLevel == 1 && touch && touch->button("Fire1")) endTut();
     if (totalKills >= currentRecord().totalEnimies && !isComp) {
         isComp = true;
         startSequence(LevellCom());
@@ -242,7 +253,7 @@ void LevelManager::respawnTutPlayer() {
     if (!jet) return;
     const auto& spawn = currentRecord().SpawnPoint;
     jet->transform().setPositionAndRotation(spawn.position, spawn.rotation);
-    kit::setFollowTarget(jet);
+    if (auto* rig = FlightView::instance) rig->Follow(jet);
     jet->setActive(true);
     if (auto* checkpoint = level1checkPoint.get()) {
         checkpoint->transform().setPosition(jet->transform().position() +

@@ -66,8 +66,10 @@ public:
     LevelManager();
     ~LevelManager() override;
 
+    void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
     // Quitting tears the scene down like leaving it: the jet's loss is not a failure.
     void onApplicationQuit() override { isComp = true; }
 
@@ -110,8 +112,9 @@ public:
 private:
     void refreshEnemyCounter();
     SequenceId objectiveHide_ = 0;
-    // Installed while this controller lives.
+    // Registered with the engine from awake until this controller is destroyed.
     LevelKitHooks kitHooks_;
+    Registry::Registration levelRegistration_;
     static bool tutorialDone();
 };
 

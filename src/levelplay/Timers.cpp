@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "levelplay/Statistics.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
 
 namespace kes {
@@ -25,7 +26,7 @@ void Timers::start() {
 void Timers::update() {
     if (auto* stats = Statistics::instance) stats->TimerCount = timess;
     if (auto* label = Timess.get()) label->text = std::to_string(timess);
-    auto& level = LevelHooks::current();
+    auto& level = FlightLevel::of(engine());
     if (timess < 0 && !level.isComp()) {
         cancelInvoke(&Timers::tick);
         timess = 0;

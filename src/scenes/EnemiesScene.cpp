@@ -4,7 +4,6 @@
 #include "enemies/CloudsContent.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
-#include "enemies/LevelLink.h"
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
 #include "platform/engine/Engine.h"
@@ -68,7 +67,6 @@ GameObject* helicopter(Engine& engine, glm::vec3 at, float yaw, Color body, Colo
 }  // namespace
 
 void buildEnemiesScene(Engine& engine) {
-    LevelLink::reset();  // no level here: it never ends, and the player is the tagged jet
     applyEnvironmentLook(Environment::Sea);
     buildEnvironment(engine, Environment::Sea, 8000.0f);
 

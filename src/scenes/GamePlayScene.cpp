@@ -3,7 +3,6 @@
 #include "aircraft/FlightView.h"
 #include "aircraft/ValueLerp.h"
 #include "enemies/CloudsContent.h"
-#include "enemies/LevelLink.h"
 #include "levelplay/GameManager.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
@@ -17,19 +16,6 @@
 #include "scenes/GamePlayUnits.h"
 
 namespace kes {
-
-namespace {
-
-void linkEnemiesToTheLevel() {
-    LevelLink::setLevelOver(
-        [] { return LevelManager::Instance && LevelManager::Instance->isComp; });
-    LevelLink::setPlayerFinder([]() -> GameObject* {
-        auto* lm = LevelManager::Instance;
-        return lm ? lm->flownJet() : nullptr;
-    });
-}
-
-}  // namespace
 
 void buildGamePlayScene(Engine& engine) {
     try {
@@ -81,7 +67,6 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
         Log::error("gameplay scene: ", e.what());
     }
     buildGamePlayInterface(engine, *lm, *gm, content);
-    linkEnemiesToTheLevel();
 }
 
 void registerGamePlayScenes(Engine& engine) {

@@ -11,8 +11,8 @@
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightHUD.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/PlayerDead.h"
 #include "kits/flightkit/PlayerManager.h"
 #include "kits/flightkit/Projectile.h"
@@ -107,14 +107,13 @@ public:
 
 // What the range keeps: respawning what was shot, a running tally, a fresh start after the
 // jet is lost, and the desktop's view key.
-class RangeMaster : public Component, public LevelHooks {
+class RangeMaster : public Component, public FlightLevel {
 public:
     RangeOptions options;
     Ref<Text> tally;
 
-    void awake() override { LevelHooks::install(this); }
-    void onDestroy() override { LevelHooks::uninstall(this); }
-    ~RangeMaster() override { LevelHooks::uninstall(this); }
+    void awake() override { registration_ = FlightLevel::registerWith(engine(), *this); }
+    void onDestroy() override { registration_.reset(); }
 
     void unitDestroyed(GameObject& unit) override {
         ++kills_;
@@ -158,6 +157,7 @@ public:
 private:
     int kills_ = 0, targets_ = 0;
     bool restarting_ = false;
+    Registry::Registration registration_;
 };
 
 GameObject* RangeMaster::spawnDrone(Engine& engine, int n) {

@@ -8,6 +8,7 @@
 
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
@@ -138,7 +139,7 @@ void Autopilot::release() {
 
 void Autopilot::endOfFrame() {
     if (!on_) return;
-    GameObject* jet = engine_.findWithTag("Player");
+    GameObject* jet = FlightLevel::of(engine_).playerJet(engine_);
     FlightSystem* flight = jet ? jet->getComponent<FlightSystem>() : nullptr;
     if (!flight) {
         release();

@@ -1,6 +1,6 @@
 #pragma once
 // A headless gameplay corner: the player's jet with its controller, weapons and visual
-// model, the camera rig, the focus easing, the touch-input kit and level hooks that write
+// model, the camera rig, the focus easing, the touch-input kit and a level that writes
 // down what the jet asks of the level.
 #include <string>
 #include <vector>
@@ -10,8 +10,8 @@
 #include "aircraft/FlightView.h"
 #include "aircraft/PlayerController.h"
 #include "aircraft/ValueLerp.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/PlayerManager.h"
 #include "kits/flightkit/Projectile.h"
 #include "kits/flightkit/WeaponController.h"
@@ -28,7 +28,7 @@
 
 namespace kes::test {
 
-class LevelSpy : public LevelHooks {
+class LevelSpy : public FlightLevel {
 public:
     bool comp = false;
     int gameOvers = 0;
@@ -44,6 +44,7 @@ protected:
     KeyValueStore* store = engine.addSystem(KeyValueStore::inMemory());
     TouchInput& input = TouchInput::of(engine);
     LevelSpy level;
+    Registry::Registration levelRegistration;
     std::vector<std::string> log;
 
     GameObject* jet = nullptr;
@@ -54,11 +55,11 @@ protected:
     GameObject* startpos = nullptr;
 
     void SetUp() override {
-        LevelHooks::install(&level);
+        levelRegistration = FlightLevel::registerWith(engine, level);
         Log::setSink([this](LogLevel, const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
-        LevelHooks::uninstall(&level);
+        levelRegistration.reset();
         Log::setSink({});
     }
 

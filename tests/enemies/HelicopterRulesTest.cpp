@@ -60,15 +60,4 @@ TEST(Bearing, IsTheCompassDirectionFromThePlayer) {
     EXPECT_NEAR(bearingDegrees({1, 0, 1}, {0, 0, 0}), -135.0f, 1e-4f);
 }
 
-TEST(RotateTowards, TurnsAtMostTheGivenAngleAlongTheShorterArc) {
-    const glm::quat from = quatFromEuler({0, 0, 0});
-    const glm::quat to = quatFromEuler({0, 300, 0});  // 60 degrees the other way round
-    const glm::quat step = rotateTowards(from, to, 10.0f);
-    EXPECT_NEAR(eulerFromQuat(step).y, 350.0f, 1e-2f);
-    EXPECT_NEAR(
-        glm::dot(rotateTowards(from, to, 90.0f), to) * glm::dot(rotateTowards(from, to, 90.0f), to),
-        1.0f, 1e-6f);
-    EXPECT_EQ(rotateTowards(from, to, 0.0f), from) << "no turn allowed, no turn";
-}
-
 }  // namespace

@@ -3,26 +3,34 @@
 
 #include <cmath>
 
-#include "aircraft/PlayerController.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
-#include "enemies/LevelLink.h"
 #include "enemies/targetPlayer.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
 using namespace kes;
 
 namespace {
 
+// A level that can be ended by hand and can name the jet flown; until it does, the jet
+// is looked up the default way.
+struct TestLevel : FlightLevel {
+    bool over = false;
+    GameObject* flown = nullptr;
+    bool isComp() const override { return over; }
+    GameObject* playerJet(const Engine& engine) const override {
+        return flown ? flown : lookUpPlayerJet(engine);
+    }
+};
+
 class HelicopterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelLink::reset();
-        LevelLink::setLevelOver([this] { return levelOver; });
+        registration = FlightLevel::registerWith(engine, level);
         player = engine.createObject("Jet");
         player->setTag("Player");
     }
-    void TearDown() override { LevelLink::reset(); }
 
     HelicopterAIFly* attacker(glm::vec3 at, float yawDegrees = 0.0f) {
         auto* o = engine.createObject("Helicopter");
@@ -37,8 +45,9 @@ protected:
 
     Engine engine;
     HeadlessBackend backend{engine};
+    TestLevel level;
+    Registry::Registration registration;
     GameObject* player = nullptr;
-    bool levelOver = false;
 };
 
 TEST_F(HelicopterFixture, AttackerCannotTurnUntilTheOrbitDelayHasPassed) {
@@ -81,7 +90,7 @@ TEST_F(HelicopterFixture, AfterTheLevelEndsNothingMovesButTheHeightRuleStillRuns
     player->transform().setPosition({0, -1000, 0});
     auto* heli = attacker({40, -560, 0});
     backend.run(120);
-    levelOver = true;
+    level.over = true;
     const glm::vec3 at = {40, -600, 5};
     heli->transform().setPosition(at);
     const glm::quat facing = heli->transform().rotation();
@@ -103,15 +112,14 @@ TEST_F(HelicopterFixture, WithoutAPlayerTheHelicoptersHoldStill) {
 }
 
 TEST_F(HelicopterFixture, ASwappedInJetIsHuntedFromTheNextFrame) {
-    GameObject* current = player;
-    LevelLink::setPlayerFinder([&current] { return current; });
+    level.flown = player;
     auto* heli = attacker({40, 0, 0});
     backend.run(10);
     EXPECT_EQ(heli->targetObject.get(), player);
 
     GameObject* spare = engine.createObject("Spare jet");
     spare->transform().setPosition({-500, 0, 0});
-    current = spare;
+    level.flown = spare;
     backend.step();
     EXPECT_EQ(heli->targetObject.get(), spare);
 }
@@ -146,7 +154,7 @@ TEST_F(HelicopterFixture, BaseGuardInTheMiddleBandFollowsThePlayersHeight) {
 }
 
 TEST_F(HelicopterFixture, BaseGuardFreezesWhenTheLevelIsOver) {
-    levelOver = true;
+    level.over = true;
     auto* ai = engine.createObject("Guard")->addComponent<HelicopterAIFlyForBase>();
     ai->transform().setPosition({0, 40, 50});
     backend.run(30);
@@ -168,22 +176,6 @@ TEST(TargetPlayer, AimsAtItsPlayerAndLeavesItselfAloneWithoutOne) {
     engine.destroy(jet);
     backend.step();
     backend.step();  // a destroyed player reads as none
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LevelLinkDefaults, ThePlayerIsTheJetWithTheFlightControllerBeforeATaggedObject) {
-    LevelLink::reset();
-    Engine engine;
-    engine.createObject("Decoy")->setTag("Player");
-    EXPECT_EQ(LevelLink::playerFlightObject()->name(), "Decoy");
-    GameObject* jet = engine.createObject("Jet");
-    jet->addComponent<PlayerController>();
-    EXPECT_EQ(LevelLink::playerFlightObject(), jet);
-    jet->setActive(false);
-    EXPECT_EQ(LevelLink::playerFlightObject()->name(), "Decoy");
 }
 
 }  // namespace

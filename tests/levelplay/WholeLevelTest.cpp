@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GamePlayFixture.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/Target.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/Statistics.h"
+#include "levelplay/Timers.h"
 
 namespace kes::test {
 namespace {
@@ -106,8 +109,16 @@ TEST_F(GamePlayTest, TheJetsLossFailsTheLevelAndTheLatchStopsASecondFailure) {
     backend.step();
     EXPECT_TRUE(lm().isComp);
     EXPECT_TRUE(gm().isOver);
-    run(2.1);
+    // A second failure: the level's time runs out after the jet is lost. The latch holds
+    // the clock back from asking again, and the level fails once.
+    ASSERT_NE(Timers::instance, nullptr);
+    Timers::instance->timess = -1;
+    backend.step();
+    EXPECT_LT(Timers::instance->timess, 0) << "the clock saw the latch and did not fail it";
+    run(4.1);
     EXPECT_TRUE(shown(gm().pnGameOver));
+    const auto names = eventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "level_failed_3"), 1);
 }
 
 TEST_F(GamePlayTest, HealthIsShownAsAPercentage) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/Turning.h"
 #include "kits/flightkit/WeaponController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -90,15 +91,9 @@ glm::vec3 AIController::desiredDirection() {
 
 void AIController::turnToward(glm::vec3 dir, float dt) {
     const glm::vec3 f = transform().forward();
-    const float cosA = std::clamp(glm::dot(f, dir), -1.0f, 1.0f);
-    const float angle = glm::degrees(std::acos(cosA));
-    const float step = TurnSpeed * dt;
-    glm::vec3 next = dir;
-    if (angle > step) {
-        glm::vec3 axis = glm::cross(f, dir);
-        if (glm::length(axis) < 1e-5f) axis = glm::vec3(0, 1, 0);
-        next = limitPitch(glm::angleAxis(glm::radians(step), glm::normalize(axis)) * f);
-    }
+    glm::vec3 next = kes::turnToward(f, dir, TurnSpeed * dt, glm::vec3(0, 1, 0));
+    // A turn cut short climbs or dives no steeper than the limit either.
+    if (next != dir) next = limitPitch(next);
     // Bank into the turn: right turns lean right.
     const float side = glm::dot(glm::cross(f, dir), glm::vec3(0, 1, 0));
     const float wantBank = BankAngle * std::clamp(side * 4.0f, -1.0f, 1.0f);
@@ -130,13 +125,13 @@ void AIController::levelOut(float dt) {
 
 void AIController::fixedUpdate() {
     const float dt = Time::deltaTime();
-    if (LevelHooks::current().isComp()) {
+    if (FlightLevel::of(engine()).isComp()) {
         levelOut(dt);
         return;
     }
     // The jet being flown: a hidden one (the tutorial swaps jets) is given up for it.
     if (!target() && --searchIn_ <= 0) {
-        target_ = engine().findWithTag(TargetTag);
+        target_ = FlightLevel::of(engine()).playerJet(engine());
         searchIn_ = 25;
     }
     if (breakTime_ > 0.0f) breakTime_ -= dt;
@@ -144,7 +139,7 @@ void AIController::fixedUpdate() {
 }
 
 void AIController::update() {
-    if (LevelHooks::current().isComp()) return;
+    if (FlightLevel::of(engine()).isComp()) return;
     GameObject* t = target();
     if (!t) return;
     const glm::vec3 to = t->transform().position() - transform().position();

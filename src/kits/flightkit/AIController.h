@@ -1,12 +1,10 @@
 #pragma once
-// Enemy aircraft: hunts the player's jet (the object tagged TargetTag), steering for a
+// Enemy aircraft: hunts the player's jet (as the level names it), steering for a
 // point ahead of it, fires the selected weapon while the jet is in its sights and in range,
 // breaks away when it closes in too far, and circles where it started while there is no
 // jet to hunt. It keeps above MinAltitude. Once the level is over it stops hunting and
 // firing and flies straight on, pulling out of a dive and keeping above its floor. The
 // aircraft's FlightSystem carries it forward.
-#include <string>
-
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -16,7 +14,6 @@ namespace kes {
 
 class AIController : public Component {
 public:
-    std::string TargetTag = "Player";
     float TurnSpeed = 45.0f;     // degrees per second
     float AttackRange = 500.0f;  // fires inside this distance
     float FireAngle = 6.0f;      // ... and within this many degrees of the nose

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kits/flightkit/Blast.h"
-#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/PlayerManager.h"
 #include "kits/flightkit/Projectile.h"
 #include "platform/engine/Engine.h"
@@ -33,7 +33,7 @@ void DamageManager::Dead() {
     HP = 0.0f;
     gameObject().sendMessage("OnDead");
     if (BlastSize > 0.0f) Blast::spawn(engine(), transform().position(), BlastSize);
-    if (!isPlayer()) LevelHooks::current().unitDestroyed(gameObject());
+    if (!isPlayer()) FlightLevel::of(engine()).unitDestroyed(gameObject());
     if (DestroyOnDead) engine().destroy(&gameObject());
 }
 
@@ -41,7 +41,7 @@ void DamageManager::update() {
     const float max = HPmax > 0.0f ? HPmax : HP;
     const float share = max > 0.0f ? HP / max : 0.0f;
     if (Image* bar = HealthBar.get()) bar->setFillAmount(share);
-    if (isPlayer()) LevelHooks::current().playerHealth(100.0f * share);
+    if (isPlayer()) FlightLevel::of(engine()).playerHealth(100.0f * share);
 }
 
 void DamageManager::onTriggerEnter(Collider& other) {

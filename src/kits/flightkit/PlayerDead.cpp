@@ -1,12 +1,12 @@
 #include "kits/flightkit/PlayerDead.h"
 
-#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/FlightLevel.h"
 
 namespace kes {
 
 void PlayerDead::awake() {
-    onMessage("OnDead", [](const std::any&) {
-        LevelHooks& level = LevelHooks::current();
+    onMessage("OnDead", [this](const std::any&) {
+        FlightLevel& level = FlightLevel::of(engine());
         if (level.isComp()) return;
         level.setComp();
         level.gameOver();

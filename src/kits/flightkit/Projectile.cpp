@@ -6,6 +6,7 @@
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightLayers.h"
 #include "kits/flightkit/Target.h"
+#include "kits/flightkit/Turning.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
@@ -110,15 +111,7 @@ glm::vec3 Missile::steer(float dt) {
     const float dist = glm::length(to);
     if (dist < 1e-3f) return forward;
     to /= dist;
-    const float cosAngle = std::clamp(glm::dot(forward, to), -1.0f, 1.0f);
-    const float angle = glm::degrees(std::acos(cosAngle));
-    const float turn = TurnSpeed * dt;
-    glm::vec3 dir = to;
-    if (angle > turn) {
-        glm::vec3 axis = glm::cross(forward, to);
-        if (glm::length(axis) < 1e-5f) axis = transform().up();
-        dir = glm::angleAxis(glm::radians(turn), glm::normalize(axis)) * forward;
-    }
+    const glm::vec3 dir = turnToward(forward, to, TurnSpeed * dt, transform().up());
     transform().setRotation(lookRotation(dir, transform().up()));
     return glm::normalize(dir);
 }

@@ -1,7 +1,7 @@
 #include "kits/flightkit/Target.h"
 
 #include "kits/flightkit/Blast.h"
-#include "kits/flightkit/LevelHooks.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/Projectile.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -16,7 +16,7 @@ void Target::Struck(GameObject& by) {
     if (--HP > 0) return;
     destroyed_ = true;
     if (BlastSize > 0.0f) Blast::spawn(engine(), transform().position(), BlastSize);
-    LevelHooks& level = LevelHooks::current();
+    FlightLevel& level = FlightLevel::of(engine());
     if (IsPlayer) level.gameOver();
     level.targetDestroyed(gameObject(), IsPlayer);
     engine().destroy(&gameObject());

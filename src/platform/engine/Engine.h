@@ -26,6 +26,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -107,6 +108,10 @@ public:
     template <class T>
     T* system() const;
 
+    // --- Parts registered by type (the level the kits ask, for example) ---
+    Registry& registry() { return registry_; }
+    const Registry& registry() const { return registry_; }
+
     // --- Quitting ---
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -135,6 +140,7 @@ private:
 
     TimeState time_;
     SceneManager scenes_;
+    Registry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_, all_;
     std::vector<Component*> pendingStart_;

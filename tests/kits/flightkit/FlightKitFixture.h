@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with physics and an in-memory store, level hooks that write down what
+// A headless engine with physics and an in-memory store, a level that writes down what
 // the kit reports, and builders for a jet and its weapons.
 #include <string>
 #include <vector>
@@ -8,8 +8,8 @@
 
 #include "kits/flightkit/Blast.h"
 #include "kits/flightkit/DamageManager.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/LevelHooks.h"
 #include "kits/flightkit/Projectile.h"
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
@@ -23,7 +23,7 @@
 
 namespace kes::test {
 
-class FakeLevel : public LevelHooks {
+class FakeLevel : public FlightLevel {
 public:
     bool comp = false;
     int gameOvers = 0;
@@ -46,14 +46,15 @@ protected:
     KeyValueStore* store = engine.addSystem(KeyValueStore::inMemory());
     PhysicsWorld& physics = PhysicsWorld::of(engine);
     FakeLevel level;
+    Registry::Registration levelRegistration;
     int blasts = 0;
 
     void SetUp() override {
-        LevelHooks::install(&level);
+        levelRegistration = FlightLevel::registerWith(engine, level);
         Blast::setFactory([this](Engine&, glm::vec3, float) { ++blasts; });
     }
     void TearDown() override {
-        LevelHooks::uninstall(&level);
+        levelRegistration.reset();
         Blast::setFactory({});
     }
 

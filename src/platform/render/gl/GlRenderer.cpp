@@ -20,7 +20,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/ui/UiPainter.h"
 
 namespace kes {
 
@@ -98,14 +97,14 @@ bool GlRenderer::build(std::string* error) {
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     gl::EnableVertexAttribArray(kPosition);
-    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
     gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
@@ -707,10 +706,9 @@ void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
     gl::BindVertexArray(0);
 }
 
-void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
-    if (batches.empty()) return;
+bool GlRenderer::beginPainting() {
     Program* p = program("UI", 0, {});
-    if (!p) return;
+    if (!p) return false;
     bindTarget(nullptr);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
@@ -721,26 +719,32 @@ void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
     gl::Uniform1i(p->loc("_MainTex"), 0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    for (const auto& b : batches) {
-        if (b.vertices.empty()) continue;
-        if (b.clip.width > 0) {
-            gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)),
-                        static_cast<GLint>(std::floor(b.clip.y)),
-                        static_cast<GLsizei>(std::ceil(b.clip.width)),
-                        static_cast<GLsizei>(std::ceil(b.clip.height)));
-        } else {
-            gl::Disable(GL_SCISSOR_TEST);
-        }
-        gl::ActiveTexture(GL_TEXTURE0);
-        Texture& tex = b.texture ? *b.texture : static_cast<Texture&>(*white_);
-        gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
-        gl::BufferData(GL_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
-                       b.vertices.data(), GL_STREAM_DRAW);
-        gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        ++drawCalls_;
+    return true;
+}
+
+void GlRenderer::setClip(glm::vec4 pixels) {
+    if (pixels.z > 0) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(
+            static_cast<GLint>(std::floor(pixels.x)), static_cast<GLint>(std::floor(pixels.y)),
+            static_cast<GLsizei>(std::ceil(pixels.z)), static_cast<GLsizei>(std::ceil(pixels.w)));
+    } else {
+        gl::Disable(GL_SCISSOR_TEST);
     }
+}
+
+void GlRenderer::paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) {
+    if (vertices.empty()) return;
+    gl::ActiveTexture(GL_TEXTURE0);
+    Texture& tex = texture ? *texture : static_cast<Texture&>(*white_);
+    gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ScreenVertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++drawCalls_;
+}
+
+void GlRenderer::endPainting() {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);

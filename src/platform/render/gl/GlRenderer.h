@@ -1,6 +1,7 @@
 #pragma once
-// The GL renderer behind RenderSystem and UiSystem. Needs a current GL 3.3 core context
-// whose entry points were loaded (gl::load); the header names no GL types.
+// The GL renderer behind RenderSystem, and the screen painter the overlay paints through.
+// Needs a current GL 3.3 core context whose entry points were loaded (gl::load); the header
+// names no GL types.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
 
 namespace kes {
@@ -17,13 +19,12 @@ namespace kes {
 class Camera;
 class Material;
 class Mesh;
-struct UiBatch;
 
-class GlRenderer {
+class GlRenderer final : public ScreenPainter {
 public:
     // Compiles the built-in shaders; nullptr with the reason when that fails.
     static std::unique_ptr<GlRenderer> create(std::string* error);
-    ~GlRenderer();
+    ~GlRenderer() override;
 
     std::string rendererName() const;
     // Start of a frame: the window's drawable size; frees GPU names of dead resources.
@@ -38,8 +39,10 @@ public:
     void blit(Texture& source, RenderTexture* destination, const Material* material, int pass);
     // The intro title animation at time t into target.
     void renderTitleCard(RenderTexture& target, double t);
-    // Interface triangles (screen pixels) over the window.
-    void drawUi(const std::vector<UiBatch>& batches);
+    bool beginPainting() override;
+    void setClip(glm::vec4 pixels) override;
+    void paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) override;
+    void endPainting() override;
     // Pixels of a render texture, or of the window (null), rows from the bottom.
     std::vector<std::uint8_t> readPixels(RenderTexture* source, int* width, int* height);
     // Draw calls issued since beginFrame.

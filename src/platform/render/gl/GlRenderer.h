@@ -51,6 +51,9 @@ public:
 private:
     GlRenderer() = default;
     struct Program;
+    struct DrawItem;
+    struct DrawQueue;
+    struct CameraPass;
     // A shader variant: its keywords switched on, and light counts fixed when lit.
     Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
                      int dirLights = 0, int pointLights = 0);
@@ -61,6 +64,23 @@ private:
     void uploadMesh(Mesh& mesh);
     void bindMaterial(Program& p, const Material& m, int firstUnit);
     void drawFullscreen();
+
+    // The steps of drawing one camera, in order.
+    // Binds the target and the camera's viewport; its view-projection and position.
+    CameraPass beginCamera(const Camera& camera, RenderTexture* target);
+    // Clears as the camera asks; the sky material to draw behind the world, or null.
+    std::shared_ptr<Material> clearCamera(const Camera& camera);
+    // The lights and fog every lit draw of the camera takes.
+    void gatherLights(const Camera& camera, CameraPass& pass) const;
+    // The renderers the camera sees, sorted into opaque and blended queues.
+    DrawQueue collectDrawItems(const Camera& camera, const CameraPass& pass) const;
+    // Draws items in order, each with its blending and depth writing.
+    void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
+    void drawItem(const DrawItem& item, CameraPass& pass);
+    // Switches to a lit program, setting the camera's uniforms when it changes.
+    void useCameraProgram(Program& p, CameraPass& pass);
+    // The sky on the far plane, where nothing opaque was drawn.
+    void drawSky(const Material& sky, CameraPass& pass);
     void collectGarbage();
 
     glm::ivec2 screen_{1280, 720};

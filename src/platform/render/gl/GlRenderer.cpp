@@ -191,6 +191,10 @@ void GlRenderer::collectGarbage() {
     auto& g = detail::gpuGarbage();
     if (!g.textures.empty())
         gl::DeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    // Deleting the bound framebuffer binds the window again.
+    if (std::find(g.framebuffers.begin(), g.framebuffers.end(), framebuffer_) !=
+        g.framebuffers.end())
+        framebuffer_ = 0;
     if (!g.framebuffers.empty())
         gl::DeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
     if (!g.renderbuffers.empty())
@@ -242,16 +246,24 @@ void GlRenderer::ensureTarget(RenderTexture& target) {
         Log::error("render texture ", target.width(), "x", target.height(), " is incomplete");
     gpu.width = target.width();
     gpu.height = target.height();
+    // Making the image must not move drawing that is under way (an interface picture or a
+    // material showing a render texture nothing drew into yet).
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void GlRenderer::bindFramebuffer(unsigned int name) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, name);
+    framebuffer_ = name;
 }
 
 void GlRenderer::bindTarget(RenderTexture* target) {
     if (target) {
         ensureTarget(*target);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, target->gpu().framebuffer);
+        bindFramebuffer(target->gpu().framebuffer);
         gl::Viewport(0, 0, target->width(), target->height());
         target->noteDrawn();
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindFramebuffer(0);
         gl::Viewport(0, 0, screen_.x, screen_.y);
     }
 }
@@ -806,13 +818,13 @@ std::vector<std::uint8_t> GlRenderer::readPixels(RenderTexture* source, int* wid
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
     if (source) {
         ensureTarget(*source);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, source->gpu().framebuffer);
+        bindFramebuffer(source->gpu().framebuffer);
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindFramebuffer(0);
     }
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindFramebuffer(0);
     if (width) *width = w;
     if (height) *height = h;
     return out;

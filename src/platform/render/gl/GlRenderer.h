@@ -59,6 +59,7 @@ private:
                      int dirLights = 0, int pointLights = 0);
     bool build(std::string* error);
     void bindTarget(RenderTexture* target);
+    void bindFramebuffer(unsigned int name);
     void ensureTarget(RenderTexture& target);
     unsigned int textureName(Texture& texture);
     void uploadMesh(Mesh& mesh);
@@ -86,6 +87,7 @@ private:
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
     int drawCalls_ = 0;
+    unsigned int framebuffer_ = 0;  // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
     unsigned int uiVao_ = 0, uiVbo_ = 0;
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;

@@ -7,9 +7,9 @@ namespace kes {
 Mesh::~Mesh() {
     if (gpu_.context == 0 || gpu_.context != detail::gpuContext()) return;
     auto& g = detail::gpuGarbage();
-    if (gpu_.id) g.buffers.push_back(gpu_.id);
-    if (gpu_.extra) g.buffers.push_back(gpu_.extra);
-    if (gpu_.extra2) g.vertexArrays.push_back(gpu_.extra2);
+    if (gpu_.vertexBuffer) g.buffers.push_back(gpu_.vertexBuffer);
+    if (gpu_.indexBuffer) g.buffers.push_back(gpu_.indexBuffer);
+    if (gpu_.vertexArray) g.vertexArrays.push_back(gpu_.vertexArray);
 }
 
 void Mesh::recalculateNormals() {

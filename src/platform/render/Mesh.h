@@ -21,6 +21,16 @@ struct Bounds {
     }
 };
 
+// Where the renderer keeps a mesh's GPU side; freed with the mesh.
+struct MeshGpu {
+    unsigned int vertexArray = 0;
+    unsigned int vertexBuffer = 0;
+    unsigned int indexBuffer = 0;
+    int indexCount = 0;                 // indices uploaded (bad triangles dropped)
+    std::uint64_t uploadedVersion = 0;  // the arrays' version on the GPU
+    std::uint64_t context = 0;          // the GL context the names belong to
+};
+
 class Mesh {
 public:
     std::string name;
@@ -45,12 +55,12 @@ public:
     // Checks the arrays agree in length and every index is in range.
     bool valid(std::string* why = nullptr) const;
 
-    GpuHandle& gpu() { return gpu_; }
+    MeshGpu& gpu() { return gpu_; }
 
 private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
-    GpuHandle gpu_;
+    MeshGpu gpu_;
 };
 
 }  // namespace kes

@@ -6,9 +6,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessEffect.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ScreenPainter.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/ui/UiSystem.h"
 
 namespace kes {
 
@@ -66,7 +66,7 @@ void RenderSystem::render() {
         r.blit(*source, target, nullptr, 0);
         RenderTexture::releaseTemporary(source);
     }
-    if (auto* ui = Engine::current().system<UiSystem>()) ui->drawCanvases();
+    if (auto* overlay = Engine::current().system<OverlayPass>()) overlay->paintOverlay(r);
     ++frames_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the frame: video players into their textures, then each enabled camera in depth
-// order with its post-processing, into the window or its target, then the UI system's
-// canvases by sort order. Without a renderer (headless) it does nothing.
+// order with its post-processing, into the window or its target, then the engine's overlay
+// pass (the interface) through the renderer's screen painter. Without a renderer (headless)
+// it does nothing.
 #include <memory>
 
 #include "platform/engine/Engine.h"

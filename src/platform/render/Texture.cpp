@@ -21,14 +21,12 @@ void setGpuContext(std::uint64_t context) {
     g_context = context;
     gpuGarbage() = {};
 }
-void discardGpu(const GpuHandle& h, Texture::Kind kind) {
-    if (h.context == 0 || h.context != g_context) return;
+void discardGpu(const TextureGpu& gpu) {
+    if (gpu.context == 0 || gpu.context != g_context) return;
     auto& g = gpuGarbage();
-    if (h.id) g.textures.push_back(h.id);
-    if (kind == Texture::Kind::Render) {
-        if (h.extra) g.framebuffers.push_back(h.extra);
-        if (h.extra2) g.renderbuffers.push_back(h.extra2);
-    }
+    if (gpu.image) g.textures.push_back(gpu.image);
+    if (gpu.framebuffer) g.framebuffers.push_back(gpu.framebuffer);
+    if (gpu.depthBuffer) g.renderbuffers.push_back(gpu.depthBuffer);
 }
 }  // namespace detail
 
@@ -52,7 +50,7 @@ Color readBytes(const std::uint8_t* p) {
 }  // namespace
 
 Texture::~Texture() {
-    detail::discardGpu(gpu_, kind_);
+    detail::discardGpu(gpu_);
 }
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -119,12 +117,12 @@ RenderTexture::RenderTexture(int width, int height, bool depthBuffer)
     : Texture(Kind::Render, std::max(1, width), std::max(1, height)), depthBuffer_(depthBuffer) {}
 
 void RenderTexture::release() {
-    detail::discardGpu(gpu_, kind_);
-    gpu_ = GpuHandle{};
+    detail::discardGpu(gpu_);
+    gpu_ = TextureGpu{};
 }
 
 bool RenderTexture::created() const {
-    return gpu_.id != 0 && gpu_.context != 0 && gpu_.context == detail::gpuContext();
+    return gpu_.image != 0 && gpu_.context != 0 && gpu_.context == detail::gpuContext();
 }
 
 namespace {

@@ -16,14 +16,14 @@ namespace kes {
 enum class TextureWrap { Repeat, Clamp };
 enum class TextureFilter { Point, Bilinear };
 
-// Where the renderer keeps a resource's GPU side; freed with the resource.
-struct GpuHandle {
-    unsigned int id = 0;      // texture, framebuffer or buffer name
-    unsigned int extra = 0;   // second name (depth buffer, index buffer)
-    unsigned int extra2 = 0;  // third name (vertex array)
-    std::uint64_t uploadedVersion = 0;
-    int width = 0, height = 0;
-    std::uint64_t context = 0;  // the GL context the names belong to
+// Where the renderer keeps a texture's GPU side; freed with the texture.
+struct TextureGpu {
+    unsigned int image = 0;             // the texture name
+    unsigned int framebuffer = 0;       // render textures: what cameras draw into
+    unsigned int depthBuffer = 0;       // render textures with a depth buffer
+    std::uint64_t uploadedVersion = 0;  // painted textures: the pixels' version on the GPU
+    int width = 0, height = 0;          // render textures: the size the image was made at
+    std::uint64_t context = 0;          // the GL context the names belong to
 };
 
 class Texture {
@@ -41,12 +41,12 @@ public:
     TextureWrap wrap = TextureWrap::Clamp;
     TextureFilter filter = TextureFilter::Bilinear;
 
-    GpuHandle& gpu() { return gpu_; }
+    TextureGpu& gpu() { return gpu_; }
 
 protected:
     Kind kind_;
     int width_, height_;
-    GpuHandle gpu_;
+    TextureGpu gpu_;
 };
 
 // An RGBA8 picture with rows from the bottom, readable and writable on the CPU.
@@ -123,8 +123,8 @@ GpuGarbage& gpuGarbage();
 // The live GL context's number (0: none). Names made under another context are void.
 std::uint64_t gpuContext();
 void setGpuContext(std::uint64_t context);
-// Queues a resource's names for deletion when they belong to the live context.
-void discardGpu(const GpuHandle& h, Texture::Kind kind);
+// Queues a texture's names for deletion when they belong to the live context.
+void discardGpu(const TextureGpu& gpu);
 }  // namespace detail
 
 }  // namespace kes

@@ -88,4 +88,14 @@ void paintCanvases(UiPainter& painter) {
     painter.setClip({0, 0, 0, 0});
 }
 
+void paintBatches(const std::vector<UiBatch>& batches, ScreenPainter& screen) {
+    if (batches.empty() || !screen.beginPainting()) return;
+    for (const UiBatch& b : batches) {
+        if (b.vertices.empty()) continue;
+        screen.setClip({b.clip.x, b.clip.y, b.clip.width, b.clip.height});
+        screen.paintTriangles(b.vertices, b.texture.get());
+    }
+    screen.endPainting();
+}
+
 }  // namespace kes

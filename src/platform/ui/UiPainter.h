@@ -6,22 +6,17 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Color.h"
+#include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kes {
 
-struct UiVertex {
-    glm::vec2 position;  // screen pixels
-    glm::vec2 uv;
-    Color color;
-};
-
 struct UiBatch {
     std::shared_ptr<Texture> texture;  // null = white
     bool alphaTexture = false;         // font atlas: colour from the vertex, alpha from the texture
     Rect clip{0, 0, 0, 0};             // scissor in pixels; width 0 = none
-    std::vector<UiVertex> vertices;    // triangles
+    std::vector<ScreenVertex> vertices;  // triangles
 };
 
 class UiPainter {
@@ -48,5 +43,7 @@ private:
 
 // Paints every active canvas (lowest sort order first) into the painter.
 void paintCanvases(UiPainter& painter);
+// Hands the batches, in order, to the screen painter.
+void paintBatches(const std::vector<UiBatch>& batches, ScreenPainter& screen);
 
 }  // namespace kes

@@ -3,7 +3,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/DeviceInput.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiPainter.h"
@@ -156,8 +155,7 @@ PointerDispatcher& activeDispatcher() {
 
 // ---------------------------------------------------------------- system
 
-UiSystem::UiSystem(GlRenderer* renderer)
-    : renderer_(renderer), painter_(std::make_unique<UiPainter>()) {}
+UiSystem::UiSystem() : painter_(std::make_unique<UiPainter>()) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::current() {
@@ -202,11 +200,10 @@ void UiSystem::beginFrame(double) {
     }
 }
 
-void UiSystem::drawCanvases() {
-    if (!renderer_) return;
+void UiSystem::paintOverlay(ScreenPainter& screen) {
     painter_->clear();
     paintCanvases(*painter_);
-    renderer_->drawUi(painter_->batches());
+    paintBatches(painter_->batches(), screen);
 }
 
 }  // namespace kes

@@ -1,6 +1,7 @@
 #pragma once
 // The interface system: turns the device's mouse and touches into pointer events each
-// frame (after device input). The render system has it draw the canvases over the frame.
+// frame (after device input). As the engine's overlay pass it paints the canvases over the
+// frame when the render system asks, through whatever screen painter that one has.
 #include <map>
 #include <memory>
 
@@ -8,11 +9,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/render/ScreenPainter.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace kes {
 
-class GlRenderer;
 class UiPainter;
 
 // Presses, drags and hovers of each pointer; shared by device input and UiEvents.
@@ -43,23 +44,21 @@ private:
     bool lastOverUi_ = false;
 };
 
-class UiSystem : public System {
+class UiSystem : public System, public OverlayPass {
 public:
-    explicit UiSystem(GlRenderer* renderer = nullptr);
+    UiSystem();
     ~UiSystem() override;
     // The UI system of the current engine, or nullptr.
     static UiSystem* current();
     PointerDispatcher& dispatcher() { return dispatcher_; }
 
     void beginFrame(double realDt) override;
-    // Draws every canvas over the window (nothing without a renderer). The render system
-    // calls it after the cameras, whichever system was added first.
-    void drawCanvases();
-    void setRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    // Paints every canvas over the window. The render system calls it after the cameras,
+    // whichever of the two systems was added first.
+    void paintOverlay(ScreenPainter& screen) override;
 
 private:
     PointerDispatcher dispatcher_;
-    GlRenderer* renderer_;
     std::unique_ptr<UiPainter> painter_;
     glm::vec2 lastMouse_{-1e9f};
     bool mouseWasDown_ = false;

@@ -166,6 +166,22 @@ TEST_F(Drawing, PictureOfARenderTextureShowsTheOtherCamerasColours) {
     EXPECT_TRUE(target->created());
 }
 
+TEST_F(Drawing, PictureOfARenderTextureNothingDrewYetLeavesTheRestOnTheWindow) {
+    // Showing the picture makes its image on the GPU mid-frame; what is painted after it
+    // must still reach the window.
+    auto fresh = std::make_shared<RenderTexture>(64, 64);
+    engine->buildScope([&] {
+        addCamera(*engine, colors::blue);
+        GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+        ui::rawImage(canvas, "Picture", ui::at({0, 0}, {10, 10}, {40, 40}), fresh);
+        ui::image(canvas, "After", ui::at({0, 0}, {100, 50}, {80, 80}), nullptr, colors::red);
+    });
+    draw();
+    EXPECT_TRUE(fresh->created());
+    EXPECT_GT(share(102, 52, 178, 128, colors::red), 0.99f);
+    EXPECT_GT(share(200, 0, kWidth, kHeight, colors::blue), 0.99f);
+}
+
 namespace {
 // Darkens the corners through the post-processing material's composite pass.
 class Vignette : public PostProcessEffect {

@@ -169,7 +169,6 @@ SdlBackend::SdlBackend(Engine& engine, WindowOptions options)
 
 SdlBackend::~SdlBackend() {
     // The renderer's GL names must go while its context is still current.
-    if (auto* ui = engine_.system<UiSystem>()) ui->setRenderer(nullptr);
     if (auto* rs = engine_.system<RenderSystem>()) rs->releaseRenderer();
     renderer_ = nullptr;
     for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
@@ -223,10 +222,7 @@ bool SdlBackend::open(std::string* error) {
         return fail("the engine already has a render system");
     }
     engine_.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
-    if (auto* ui = engine_.system<UiSystem>())
-        ui->setRenderer(renderer_);
-    else
-        engine_.addSystem(std::make_unique<UiSystem>(renderer_));
+    if (!engine_.system<UiSystem>()) engine_.addSystem(std::make_unique<UiSystem>());
     if (options_.audio && !engine_.system<AudioSystem>()) {
         auto audio = std::make_unique<AudioSystem>();
         audio->open();

@@ -20,7 +20,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/ui/UiPainter.h"
 
 namespace kes {
 
@@ -98,14 +97,14 @@ bool GlRenderer::build(std::string* error) {
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     gl::EnableVertexAttribArray(kPosition);
-    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
     gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
@@ -192,6 +191,10 @@ void GlRenderer::collectGarbage() {
     auto& g = detail::gpuGarbage();
     if (!g.textures.empty())
         gl::DeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    // Deleting the bound framebuffer binds the window again.
+    if (std::find(g.framebuffers.begin(), g.framebuffers.end(), framebuffer_) !=
+        g.framebuffers.end())
+        framebuffer_ = 0;
     if (!g.framebuffers.empty())
         gl::DeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
     if (!g.renderbuffers.empty())
@@ -214,13 +217,13 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
 // ---------------------------------------------------------------- resources
 
 void GlRenderer::ensureTarget(RenderTexture& target) {
-    GpuHandle& h = target.gpu();
-    if (h.id && h.context != detail::gpuContext()) h = GpuHandle{};
-    if (h.id && h.width == target.width() && h.height == target.height()) return;
-    if (h.id) target.release();
-    h.context = detail::gpuContext();
-    gl::GenTextures(1, &h.id);
-    gl::BindTexture(GL_TEXTURE_2D, h.id);
+    TextureGpu& gpu = target.gpu();
+    if (gpu.image && gpu.context != detail::gpuContext()) gpu = TextureGpu{};
+    if (gpu.image && gpu.width == target.width() && gpu.height == target.height()) return;
+    if (gpu.image) target.release();
+    gpu.context = detail::gpuContext();
+    gl::GenTextures(1, &gpu.image);
+    gl::BindTexture(GL_TEXTURE_2D, gpu.image);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, nullptr);
     const GLint filter = target.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
@@ -228,49 +231,58 @@ void GlRenderer::ensureTarget(RenderTexture& target) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenFramebuffers(1, &h.extra);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, h.extra);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, h.id, 0);
+    gl::GenFramebuffers(1, &gpu.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.image, 0);
     if (target.hasDepthBuffer()) {
-        gl::GenRenderbuffers(1, &h.extra2);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, h.extra2);
+        gl::GenRenderbuffers(1, &gpu.depthBuffer);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, gpu.depthBuffer);
         gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(),
                                 target.height());
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.extra2);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                    gpu.depthBuffer);
     }
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::error("render texture ", target.width(), "x", target.height(), " is incomplete");
-    h.width = target.width();
-    h.height = target.height();
+    gpu.width = target.width();
+    gpu.height = target.height();
+    // Making the image must not move drawing that is under way (an interface picture or a
+    // material showing a render texture nothing drew into yet).
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void GlRenderer::bindFramebuffer(unsigned int name) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, name);
+    framebuffer_ = name;
 }
 
 void GlRenderer::bindTarget(RenderTexture* target) {
     if (target) {
         ensureTarget(*target);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, target->gpu().extra);
+        bindFramebuffer(target->gpu().framebuffer);
         gl::Viewport(0, 0, target->width(), target->height());
         target->noteDrawn();
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindFramebuffer(0);
         gl::Viewport(0, 0, screen_.x, screen_.y);
     }
 }
 
 unsigned int GlRenderer::textureName(Texture& texture) {
-    GpuHandle& h = texture.gpu();
-    if (h.id && h.context != detail::gpuContext()) h = GpuHandle{};
-    if (!h.id) h.context = detail::gpuContext();
+    TextureGpu& gpu = texture.gpu();
+    if (gpu.image && gpu.context != detail::gpuContext()) gpu = TextureGpu{};
+    if (!gpu.image) gpu.context = detail::gpuContext();
     switch (texture.kind()) {
         case Texture::Kind::Render: {
             auto& rt = static_cast<RenderTexture&>(texture);
             ensureTarget(rt);
-            return h.id;
+            return gpu.image;
         }
         case Texture::Kind::Tex2D: {
             auto& t = static_cast<Texture2D&>(texture);
-            if (h.id && h.uploadedVersion == t.version()) return h.id;
-            if (!h.id) gl::GenTextures(1, &h.id);
-            gl::BindTexture(GL_TEXTURE_2D, h.id);
+            if (gpu.image && gpu.uploadedVersion == t.version()) return gpu.image;
+            if (!gpu.image) gl::GenTextures(1, &gpu.image);
+            gl::BindTexture(GL_TEXTURE_2D, gpu.image);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
                            GL_UNSIGNED_BYTE, t.data().data());
@@ -282,14 +294,14 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
             if (!point) gl::GenerateMipmap(GL_TEXTURE_2D);
-            h.uploadedVersion = t.version();
-            return h.id;
+            gpu.uploadedVersion = t.version();
+            return gpu.image;
         }
         case Texture::Kind::Tex3D: {
             auto& t = static_cast<Texture3D&>(texture);
-            if (h.id && h.uploadedVersion == t.version()) return h.id;
-            if (!h.id) gl::GenTextures(1, &h.id);
-            gl::BindTexture(GL_TEXTURE_3D, h.id);
+            if (gpu.image && gpu.uploadedVersion == t.version()) return gpu.image;
+            if (!gpu.image) gl::GenTextures(1, &gpu.image);
+            gl::BindTexture(GL_TEXTURE_3D, gpu.image);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
             gl::TexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, t.width(), t.height(), t.depth(), 0, GL_RGBA,
                            GL_UNSIGNED_BYTE, t.data().data());
@@ -298,18 +310,18 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             gl::TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-            h.uploadedVersion = t.version();
-            return h.id;
+            gpu.uploadedVersion = t.version();
+            return gpu.image;
         }
     }
     return 0;
 }
 
 void GlRenderer::uploadMesh(Mesh& mesh) {
-    GpuHandle& h = mesh.gpu();
-    if (h.extra2 && h.context != detail::gpuContext()) h = GpuHandle{};
-    if (!h.extra2) h.context = detail::gpuContext();
-    if (h.extra2 && h.uploadedVersion == mesh.version()) return;
+    MeshGpu& gpu = mesh.gpu();
+    if (gpu.vertexArray && gpu.context != detail::gpuContext()) gpu = MeshGpu{};
+    if (!gpu.vertexArray) gpu.context = detail::gpuContext();
+    if (gpu.vertexArray && gpu.uploadedVersion == mesh.version()) return;
     if (mesh.normals.size() != mesh.vertices.size()) mesh.recalculateNormals();
     std::vector<MeshVertex> verts(mesh.vertices.size());
     for (std::size_t i = 0; i < verts.size(); ++i) {
@@ -325,16 +337,16 @@ void GlRenderer::uploadMesh(Mesh& mesh) {
         v.uv[0] = uv.x;
         v.uv[1] = uv.y;
     }
-    if (!h.extra2) {
-        gl::GenVertexArrays(1, &h.extra2);
-        gl::GenBuffers(1, &h.id);
-        gl::GenBuffers(1, &h.extra);
+    if (!gpu.vertexArray) {
+        gl::GenVertexArrays(1, &gpu.vertexArray);
+        gl::GenBuffers(1, &gpu.vertexBuffer);
+        gl::GenBuffers(1, &gpu.indexBuffer);
     }
-    gl::BindVertexArray(h.extra2);
-    gl::BindBuffer(GL_ARRAY_BUFFER, h.id);
+    gl::BindVertexArray(gpu.vertexArray);
+    gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)),
                    verts.data(), GL_STATIC_DRAW);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.extra);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     // Indices past the vertex list would read outside the buffer: drop those triangles.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
@@ -346,7 +358,7 @@ void GlRenderer::uploadMesh(Mesh& mesh) {
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                    GL_STATIC_DRAW);
-    h.width = static_cast<int>(indices.size());
+    gpu.indexCount = static_cast<int>(indices.size());
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     gl::EnableVertexAttribArray(kPosition);
     gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
@@ -361,7 +373,7 @@ void GlRenderer::uploadMesh(Mesh& mesh) {
     gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     gl::BindVertexArray(0);
-    h.uploadedVersion = mesh.version();
+    gpu.uploadedVersion = mesh.version();
 }
 
 // Sets a material's properties and textures as uniforms of the same names.
@@ -428,14 +440,36 @@ void GlRenderer::drawFullscreen() {
 
 // ---------------------------------------------------------------- cameras
 
-namespace {
-
-struct DrawItem {
+// A shown renderer the camera draws, with what its sorting needs.
+struct GlRenderer::DrawItem {
     MeshRenderer* renderer;
     const Material* material;
     glm::mat4 model;
     float distance;
 };
+
+// What a camera draws: opaque items by queue then shader, blended ones by queue then far
+// to near.
+struct GlRenderer::DrawQueue {
+    std::vector<DrawItem> opaque, blended;
+};
+
+// What every draw of one camera shares.
+struct GlRenderer::CameraPass {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 position{0.0f};
+    // Lights as the shader takes them: up to 4 directional (brightest first) and 8 point
+    // lights (nearest first).
+    int dirCount = 0, pointCount = 0;
+    glm::vec3 dirDir[4], dirColor[4], pointColor[8];
+    glm::vec4 pointPos[8];
+    glm::vec4 fog{0.0f};
+    Color fogColor;
+    // The program whose per-camera uniforms are set; null after something else was used.
+    Program* current = nullptr;
+};
+
+namespace {
 
 // Frustum planes (inward normals) from a view-projection matrix.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
@@ -455,6 +489,31 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r)
 }  // namespace
 
 void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
+    CameraPass pass = beginCamera(camera, target);
+    const std::shared_ptr<Material> sky = clearCamera(camera);
+    gatherLights(camera, pass);
+    const DrawQueue queue = collectDrawItems(camera, pass);
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::FrontFace(GL_CCW);
+    gl::DepthMask(GL_TRUE);
+    drawQueue(queue.opaque, pass);
+    // The sky goes in behind the opaque world, on the far plane, so it shades only the
+    // pixels nothing covers (filling pixels is what costs on software renderers).
+    if (sky) drawSky(*sky, pass);
+    gl::Enable(GL_BLEND);
+    drawQueue(queue.blended, pass);
+
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::FrontFace(GL_CCW);
+    gl::BindVertexArray(0);
+}
+
+GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera, RenderTexture* target) {
     bindTarget(target);
     const glm::ivec2 full = target ? glm::ivec2(target->width(), target->height()) : screen_;
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -471,17 +530,19 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     const float f = std::max(camera.farClipPlane, n * 1.001f);
     const glm::mat4 proj =
         glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, n, f);
-    const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = camera.transform().position();
+    CameraPass pass;
+    pass.viewProj = proj * camera.worldToCameraMatrix();
+    pass.position = camera.transform().position();
+    return pass;
+}
 
+std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera) {
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const std::shared_ptr<Material> skyMaterial =
-        camera.skybox ? camera.skybox : RenderSettings::skybox;
-    const bool skyClear = camera.clearFlags == CameraClear::Skybox && skyMaterial;
+    std::shared_ptr<Material> sky = camera.skybox ? camera.skybox : RenderSettings::skybox;
+    const bool skyClear = camera.clearFlags == CameraClear::Skybox && sky;
     if (camera.clearFlags == CameraClear::SolidColor ||
-        (camera.clearFlags == CameraClear::Skybox && !skyMaterial)) {
+        (camera.clearFlags == CameraClear::Skybox && !sky)) {
         const Color c = camera.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, c.a);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -489,41 +550,46 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
     }
     gl::Disable(GL_BLEND);
+    return skyClear ? sky : nullptr;
+}
 
-    // Lights, brightest directional ones first.
+void GlRenderer::gatherLights(const Camera& camera, CameraPass& pass) const {
     std::vector<Light*> dirs, points;
     for (Light* l : Light::activeLights()) {
         if (!l->isActiveAndEnabled()) continue;
         (l->type == LightType::Directional ? dirs : points).push_back(l);
     }
+    const glm::vec3 camPos = pass.position;
     std::stable_sort(dirs.begin(), dirs.end(),
                      [](Light* a, Light* b) { return a->intensity > b->intensity; });
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return glm::distance(a->transform().position(), camPos) <
                glm::distance(b->transform().position(), camPos);
     });
-    glm::vec3 dirDir[4], dirColor[4], pointColor[8];
-    glm::vec4 pointPos[8];
-    const int dirCount = static_cast<int>(std::min<std::size_t>(dirs.size(), 4));
-    const int pointCount = static_cast<int>(std::min<std::size_t>(points.size(), 8));
-    for (int i = 0; i < dirCount; ++i) {
+    pass.dirCount = static_cast<int>(std::min<std::size_t>(dirs.size(), 4));
+    pass.pointCount = static_cast<int>(std::min<std::size_t>(points.size(), 8));
+    for (int i = 0; i < pass.dirCount; ++i) {
         // A light shines along its forward; the shader wants the way toward it.
-        dirDir[i] = -glm::normalize(dirs[i]->transform().forward());
-        dirColor[i] = glm::vec3(dirs[i]->color) * dirs[i]->intensity;
+        pass.dirDir[i] = -glm::normalize(dirs[i]->transform().forward());
+        pass.dirColor[i] = glm::vec3(dirs[i]->color) * dirs[i]->intensity;
     }
-    for (int i = 0; i < pointCount; ++i) {
-        pointPos[i] =
+    for (int i = 0; i < pass.pointCount; ++i) {
+        pass.pointPos[i] =
             glm::vec4(points[i]->transform().position(), std::max(points[i]->range, 0.001f));
-        pointColor[i] = glm::vec3(points[i]->color) * points[i]->intensity;
+        pass.pointColor[i] = glm::vec3(points[i]->color) * points[i]->intensity;
     }
-    const glm::vec4 fog(
+    pass.fog = glm::vec4(
         RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
         RenderSettings::fogDensity,
         RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
+    pass.fogColor = camera.fogColor.value_or(RenderSettings::fogColor);
+}
 
-    // What to draw: shown renderers on the camera's layers inside the view.
-    const auto planes = frustumPlanes(viewProj);
-    std::vector<DrawItem> opaque, blended;
+GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
+                                                   const CameraPass& pass) const {
+    // Shown renderers on the camera's layers inside the view.
+    const auto planes = frustumPlanes(pass.viewProj);
+    DrawQueue queue;
     for (MeshRenderer* mr : MeshRenderer::visibleRenderers()) {
         if (!mr->mesh || !mr->isActiveAndEnabled() || mr->mesh->vertices.empty()) continue;
         const int layer = mr->gameObject().layer();
@@ -537,112 +603,107 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         const float radius =
             glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!sphereVisible(planes, c, radius)) continue;
-        DrawItem item{mr, mat, model, glm::distance(c, camPos)};
-        (mat->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+        DrawItem item{mr, mat, model, glm::distance(c, pass.position)};
+        (mat->blend == BlendMode::Opaque ? queue.opaque : queue.blended).push_back(item);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        return a.material->shader() < b.material->shader();
-    });
-    std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        return a.distance > b.distance;
-    });
+    std::stable_sort(queue.opaque.begin(), queue.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.material->renderQueue != b.material->renderQueue)
+                             return a.material->renderQueue < b.material->renderQueue;
+                         return a.material->shader() < b.material->shader();
+                     });
+    std::stable_sort(queue.blended.begin(), queue.blended.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.material->renderQueue != b.material->renderQueue)
+                             return a.material->renderQueue < b.material->renderQueue;
+                         return a.distance > b.distance;
+                     });
+    return queue;
+}
 
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::FrontFace(GL_CCW);
-    Program* current = nullptr;
-    auto draw = [&](const DrawItem& item) {
+void GlRenderer::drawQueue(const std::vector<DrawItem>& items, CameraPass& pass) {
+    for (const DrawItem& item : items) {
         const Material& m = *item.material;
-        // Untextured materials skip the texture fetch altogether.
-        static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
-        const auto& kw = m.mainTexture() ? textured : plain;
-        Program* p = program(m.shader(), 0, kw, dirCount, pointCount);
-        if (!p) p = program("Lit", 0, kw, dirCount, pointCount);
-        if (!p) return;
-        if (p != current) {
-            current = p;
-            gl::UseProgram(p->id);
-            gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
-            gl::Uniform3fv(p->loc("u_ambient"), 1,
-                           glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
-            if (dirCount) {
-                gl::Uniform3fv(p->loc("u_dirDir"), dirCount, glm::value_ptr(dirDir[0]));
-                gl::Uniform3fv(p->loc("u_dirColor"), dirCount, glm::value_ptr(dirColor[0]));
-            }
-            if (pointCount) {
-                gl::Uniform4fv(p->loc("u_pointPos"), pointCount, glm::value_ptr(pointPos[0]));
-                gl::Uniform3fv(p->loc("u_pointColor"), pointCount, glm::value_ptr(pointColor[0]));
-            }
-            const Color fogColor = camera.fogColor.value_or(RenderSettings::fogColor);
-            gl::Uniform4fv(p->loc("u_fogColor"), 1, glm::value_ptr(fogColor));
-            gl::Uniform4fv(p->loc("u_fog"), 1, glm::value_ptr(fog));
-            gl::Uniform1f(p->loc("u_time"), static_cast<float>(time_));
-        }
-        bindMaterial(*p, m, 0);
-        gl::UniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
-        gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (m.doubleSided)
-            gl::Disable(GL_CULL_FACE);
-        else {
-            gl::Enable(GL_CULL_FACE);
-            gl::CullFace(GL_BACK);
-        }
-        // Meshes wind anticlockwise about their outward normals in our left-handed world;
-        // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
-        // mirrors it back.
-        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
-        Mesh& mesh = *item.renderer->mesh;
-        uploadMesh(mesh);
-        gl::BindVertexArray(mesh.gpu().extra2);
-        gl::DrawElements(GL_TRIANGLES, mesh.gpu().width, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
-    };
-    gl::DepthMask(GL_TRUE);
-    for (const auto& item : opaque) {
-        if (!item.material->depthWrite) gl::DepthMask(GL_FALSE);
-        draw(item);
-        gl::DepthMask(GL_TRUE);
-    }
-    // The sky goes in behind the opaque world, on the far plane, so it shades only the
-    // pixels nothing covers (filling pixels is what costs on software renderers).
-    if (skyClear) {
-        const Material& sky = *skyMaterial;
-        if (Program* p = program(sky.shader(), 0, {})) {
-            gl::DepthMask(GL_FALSE);
-            gl::Disable(GL_CULL_FACE);
-            gl::UseProgram(p->id);
-            current = p;
-            bindMaterial(*p, sky, 0);
-            gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
-                                 glm::value_ptr(glm::inverse(viewProj)));
-            gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(camPos));
-            drawFullscreen();
+        if (m.blend == BlendMode::Opaque) {
+            if (!m.depthWrite) gl::DepthMask(GL_FALSE);
+            drawItem(item, pass);
             gl::DepthMask(GL_TRUE);
-            current = nullptr;
+            continue;
         }
-    }
-    gl::Enable(GL_BLEND);
-    for (const auto& item : blended) {
-        if (item.material->blend == BlendMode::Additive)
+        if (m.blend == BlendMode::Additive)
             gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                   GL_ONE_MINUS_SRC_ALPHA);
-        gl::DepthMask(item.material->depthWrite ? GL_TRUE : GL_FALSE);
-        draw(item);
+        gl::DepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+        drawItem(item, pass);
     }
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
+}
+
+void GlRenderer::useCameraProgram(Program& p, CameraPass& pass) {
+    if (&p == pass.current) return;
+    pass.current = &p;
+    gl::UseProgram(p.id);
+    gl::UniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    gl::Uniform3fv(p.loc("u_cameraPos"), 1, glm::value_ptr(pass.position));
+    gl::Uniform3fv(p.loc("u_ambient"), 1, glm::value_ptr(glm::vec3(RenderSettings::ambientLight)));
+    if (pass.dirCount) {
+        gl::Uniform3fv(p.loc("u_dirDir"), pass.dirCount, glm::value_ptr(pass.dirDir[0]));
+        gl::Uniform3fv(p.loc("u_dirColor"), pass.dirCount, glm::value_ptr(pass.dirColor[0]));
+    }
+    if (pass.pointCount) {
+        gl::Uniform4fv(p.loc("u_pointPos"), pass.pointCount, glm::value_ptr(pass.pointPos[0]));
+        gl::Uniform3fv(p.loc("u_pointColor"), pass.pointCount, glm::value_ptr(pass.pointColor[0]));
+    }
+    gl::Uniform4fv(p.loc("u_fogColor"), 1, glm::value_ptr(pass.fogColor));
+    gl::Uniform4fv(p.loc("u_fog"), 1, glm::value_ptr(pass.fog));
+    gl::Uniform1f(p.loc("u_time"), static_cast<float>(time_));
+}
+
+void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
+    const Material& m = *item.material;
+    // Untextured materials skip the texture fetch altogether.
+    static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
+    const auto& kw = m.mainTexture() ? textured : plain;
+    Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount);
+    if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount);
+    if (!p) return;
+    useCameraProgram(*p, pass);
+    bindMaterial(*p, m, 0);
+    gl::UniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
+    gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (m.doubleSided)
+        gl::Disable(GL_CULL_FACE);
+    else {
+        gl::Enable(GL_CULL_FACE);
+        gl::CullFace(GL_BACK);
+    }
+    // Meshes wind anticlockwise about their outward normals in our left-handed world;
+    // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
+    // mirrors it back.
+    gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+    Mesh& mesh = *item.renderer->mesh;
+    uploadMesh(mesh);
+    gl::BindVertexArray(mesh.gpu().vertexArray);
+    gl::DrawElements(GL_TRIANGLES, mesh.gpu().indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+}
+
+void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
+    Program* p = program(sky.shader(), 0, {});
+    if (!p) return;
+    gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::FrontFace(GL_CCW);
-    gl::BindVertexArray(0);
+    gl::UseProgram(p->id);
+    bindMaterial(*p, sky, 0);
+    gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
+                         glm::value_ptr(glm::inverse(pass.viewProj)));
+    gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(pass.position));
+    drawFullscreen();
+    gl::DepthMask(GL_TRUE);
+    // The sky's program is in use now: the next item sets its camera uniforms again.
+    pass.current = nullptr;
 }
 
 void GlRenderer::clearWindow(glm::vec4 c) {
@@ -707,10 +768,9 @@ void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
     gl::BindVertexArray(0);
 }
 
-void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
-    if (batches.empty()) return;
+bool GlRenderer::beginPainting() {
     Program* p = program("UI", 0, {});
-    if (!p) return;
+    if (!p) return false;
     bindTarget(nullptr);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
@@ -721,26 +781,32 @@ void GlRenderer::drawUi(const std::vector<UiBatch>& batches) {
     gl::Uniform1i(p->loc("_MainTex"), 0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    for (const auto& b : batches) {
-        if (b.vertices.empty()) continue;
-        if (b.clip.width > 0) {
-            gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)),
-                        static_cast<GLint>(std::floor(b.clip.y)),
-                        static_cast<GLsizei>(std::ceil(b.clip.width)),
-                        static_cast<GLsizei>(std::ceil(b.clip.height)));
-        } else {
-            gl::Disable(GL_SCISSOR_TEST);
-        }
-        gl::ActiveTexture(GL_TEXTURE0);
-        Texture& tex = b.texture ? *b.texture : static_cast<Texture&>(*white_);
-        gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
-        gl::BufferData(GL_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)),
-                       b.vertices.data(), GL_STREAM_DRAW);
-        gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        ++drawCalls_;
+    return true;
+}
+
+void GlRenderer::setClip(glm::vec4 pixels) {
+    if (pixels.z > 0) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(
+            static_cast<GLint>(std::floor(pixels.x)), static_cast<GLint>(std::floor(pixels.y)),
+            static_cast<GLsizei>(std::ceil(pixels.z)), static_cast<GLsizei>(std::ceil(pixels.w)));
+    } else {
+        gl::Disable(GL_SCISSOR_TEST);
     }
+}
+
+void GlRenderer::paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) {
+    if (vertices.empty()) return;
+    gl::ActiveTexture(GL_TEXTURE0);
+    Texture& tex = texture ? *texture : static_cast<Texture&>(*white_);
+    gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ScreenVertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++drawCalls_;
+}
+
+void GlRenderer::endPainting() {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);
@@ -752,13 +818,13 @@ std::vector<std::uint8_t> GlRenderer::readPixels(RenderTexture* source, int* wid
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
     if (source) {
         ensureTarget(*source);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, source->gpu().extra);
+        bindFramebuffer(source->gpu().framebuffer);
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindFramebuffer(0);
     }
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindFramebuffer(0);
     if (width) *width = w;
     if (height) *height = h;
     return out;

@@ -1,6 +1,7 @@
 #pragma once
-// The GL renderer behind RenderSystem and UiSystem. Needs a current GL 3.3 core context
-// whose entry points were loaded (gl::load); the header names no GL types.
+// The GL renderer behind RenderSystem, and the screen painter the overlay paints through.
+// Needs a current GL 3.3 core context whose entry points were loaded (gl::load); the header
+// names no GL types.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
 
 namespace kes {
@@ -17,13 +19,12 @@ namespace kes {
 class Camera;
 class Material;
 class Mesh;
-struct UiBatch;
 
-class GlRenderer {
+class GlRenderer final : public ScreenPainter {
 public:
     // Compiles the built-in shaders; nullptr with the reason when that fails.
     static std::unique_ptr<GlRenderer> create(std::string* error);
-    ~GlRenderer();
+    ~GlRenderer() override;
 
     std::string rendererName() const;
     // Start of a frame: the window's drawable size; frees GPU names of dead resources.
@@ -38,8 +39,10 @@ public:
     void blit(Texture& source, RenderTexture* destination, const Material* material, int pass);
     // The intro title animation at time t into target.
     void renderTitleCard(RenderTexture& target, double t);
-    // Interface triangles (screen pixels) over the window.
-    void drawUi(const std::vector<UiBatch>& batches);
+    bool beginPainting() override;
+    void setClip(glm::vec4 pixels) override;
+    void paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) override;
+    void endPainting() override;
     // Pixels of a render texture, or of the window (null), rows from the bottom.
     std::vector<std::uint8_t> readPixels(RenderTexture* source, int* width, int* height);
     // Draw calls issued since beginFrame.
@@ -48,21 +51,43 @@ public:
 private:
     GlRenderer() = default;
     struct Program;
+    struct DrawItem;
+    struct DrawQueue;
+    struct CameraPass;
     // A shader variant: its keywords switched on, and light counts fixed when lit.
     Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
                      int dirLights = 0, int pointLights = 0);
     bool build(std::string* error);
     void bindTarget(RenderTexture* target);
+    void bindFramebuffer(unsigned int name);
     void ensureTarget(RenderTexture& target);
     unsigned int textureName(Texture& texture);
     void uploadMesh(Mesh& mesh);
     void bindMaterial(Program& p, const Material& m, int firstUnit);
     void drawFullscreen();
+
+    // The steps of drawing one camera, in order.
+    // Binds the target and the camera's viewport; its view-projection and position.
+    CameraPass beginCamera(const Camera& camera, RenderTexture* target);
+    // Clears as the camera asks; the sky material to draw behind the world, or null.
+    std::shared_ptr<Material> clearCamera(const Camera& camera);
+    // The lights and fog every lit draw of the camera takes.
+    void gatherLights(const Camera& camera, CameraPass& pass) const;
+    // The renderers the camera sees, sorted into opaque and blended queues.
+    DrawQueue collectDrawItems(const Camera& camera, const CameraPass& pass) const;
+    // Draws items in order, each with its blending and depth writing.
+    void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
+    void drawItem(const DrawItem& item, CameraPass& pass);
+    // Switches to a lit program, setting the camera's uniforms when it changes.
+    void useCameraProgram(Program& p, CameraPass& pass);
+    // The sky on the far plane, where nothing opaque was drawn.
+    void drawSky(const Material& sky, CameraPass& pass);
     void collectGarbage();
 
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
     int drawCalls_ = 0;
+    unsigned int framebuffer_ = 0;  // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
     unsigned int uiVao_ = 0, uiVbo_ = 0;
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;

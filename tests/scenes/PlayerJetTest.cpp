@@ -14,6 +14,7 @@
 #include "levelplay/LevelManager.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/StoreKeys.h"
@@ -119,6 +120,22 @@ TEST_F(PlayerJetTest, PractisingOnTheRangeSpendsNoStoredAmmunition) {
     EXPECT_GT(weapons->launcher(0)->shotsFired(), weapons->launcher(0)->Ammo);
     EXPECT_EQ(store->getInt(keys::kBullets, 0), 40);
     EXPECT_EQ(store->getInt(keys::kMissiles, 0), 3);
+}
+
+TEST_F(PlayerJetTest, TheViewKeySwitchesTheRangeToTheCockpitAndBack) {
+    auto* device = engine.addSystem(std::make_unique<DeviceInput>());
+    GameObject* jet = fly("range", 0);
+    ASSERT_NE(jet, nullptr);
+    Camera* cockpit = jet->transform().find("CockpitView")->gameObject().getComponent<Camera>();
+    Camera* chase = engine.findWithTag("MainCamera")->getComponent<Camera>();
+    for (const bool inCockpit : {true, false}) {
+        device->feedKey(Key::C, true);
+        backend.run(10);  // held: one switch
+        device->feedKey(Key::C, false);
+        backend.step();
+        EXPECT_EQ(cockpit->enabled(), inCockpit);
+        EXPECT_EQ(chase->enabled(), !inCockpit);
+    }
 }
 
 }  // namespace

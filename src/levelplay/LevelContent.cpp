@@ -1,5 +1,6 @@
 #include "levelplay/LevelContent.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -77,6 +78,16 @@ LevelRecordContent readLevel(const ContentNode& n, int expectedNumber) {
     return r;
 }
 
+// Inside the jet's own few metres, so the view never sits far off the model.
+glm::vec3 readCockpitOffset(const ContentNode& n) {
+    const glm::vec3 v = n.vec3();
+    constexpr float kReach = 20.0f;
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(v[i]) <= kReach))
+            n[static_cast<std::size_t>(i)].fail("more than 20 units from the jet's centre");
+    return v;
+}
+
 LevelsContent readLevels(const ContentNode& root) {
     root.object();
     LevelsContent out;
@@ -115,6 +126,11 @@ std::vector<JetContent> readJets(const ContentNode& root) {
         j.flight.gunDamage = f["gunDamage"].number(0, 100000);
         j.flight.missileDamage = f["missileDamage"].number(0, 100000);
         j.meshPreset = n["mesh"].object()["preset"].integer(0, kJetCount - 1);
+        auto w = n["weapons"].object();
+        j.weapons.gunRounds = w["gunRounds"].integer(0, 100000);
+        j.weapons.spread = w["spread"].number(0, 45);
+        j.weapons.missileRack = w["missileRack"].integer(0, 1000);
+        j.cockpitOffset = readCockpitOffset(n["cockpitOffset"]);
         out.push_back(j);
     }
     return out;

@@ -81,6 +81,12 @@ struct JetFlight {
     float missileDamage = 60.0f;
 };
 
+struct JetWeapons {
+    int gunRounds = 600;  // carried per flight, before the stored "Bullets" reserve
+    float spread = 0.5f;  // degrees of the gun's scatter
+    int missileRack = 8;  // carried per flight, before the stored "Missiles" reserve
+};
+
 struct JetContent {
     int index = 0;
     std::string name;
@@ -88,6 +94,9 @@ struct JetContent {
     JetStats stats;
     JetFlight flight;
     int meshPreset = 0;
+    JetWeapons weapons;
+    // Where the cockpit view sits on the jet (+z forward, +y up).
+    glm::vec3 cockpitOffset{0.0f, 1.4f, 3.5f};
 };
 
 struct RewardJetContent {

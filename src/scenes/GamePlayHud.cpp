@@ -7,6 +7,7 @@
 #include "enemies/MarkerHud.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightHUD.h"
+#include "kits/touchinput/ButtonShortcut.h"
 #include "kits/touchinput/TouchControls.h"
 #include "levelplay/EnemyLeft.h"
 #include "levelplay/FaderEffect.h"
@@ -29,6 +30,13 @@
 #include "progress/Preferences.h"
 #include "rewards/updatecoins.h"
 
+// Object names: an object the level controllers hold in a field carries that field's name
+// (`pnPause`, `nextButton`, `RewardCarPanel`, ...); a button known only by the operation it
+// calls carries the operation's name (`btn_resume`, `btn_Replay_Fail`, ...); everything
+// else has a descriptive name. Scripts and tests address the interface by these names.
+// The heads-up display is both `GameManager::pnGamePlay` and `LevelManager::gameplayPanel`;
+// it is named `pnGamePlay`, with the pause panel's family. The Next button is also
+// `claim`; it is named `nextButton`.
 namespace kes {
 
 namespace {
@@ -40,6 +48,7 @@ constexpr Color kAccent = rgb(0xffc83a);
 constexpr Color kGood = rgb(0x3fb950);
 constexpr Color kBad = rgb(0xd9453b);
 constexpr Color kBlue = rgb(0x2f80d0);
+constexpr Color kCooling = rgb(0x444444, 0.9f);
 
 GameObject* hidden(GameObject* o) {
     o->setActive(false);
@@ -51,8 +60,44 @@ GameObject* obj(Component* c) {
 }
 
 template <class F>
-void onClick(Button* b, F handler) {
+Button* onClick(Button* b, F handler) {
     b->onClick.addListener(handler);
+    return b;
+}
+
+// What every section of the interface builds on.
+struct Hud {
+    Engine& engine;
+    LevelManager& lm;
+    GameManager& gm;
+    const GameContent& content;
+    const LevelRecordContent& selected;  // the record the scene opens with
+    GameObject* canvas;
+};
+
+// A touch button whose cool-down covers it with a grey copy of its icon and a radial fill
+// that runs down (the level's cool-down rule shows and hides the two).
+struct CoolingButton {
+    TouchButton* button;
+    Image* cooling;
+    Image* fill;
+};
+
+CoolingButton coolingButton(GameObject* parent, const std::string& buttonName,
+                            const std::string& coolingName, const std::string& fillName,
+                            const char* touchName, glm::vec2 position, float size, Icon icon,
+                            Color color) {
+    auto* b =
+        ui::iconButton(parent, buttonName, at({0.5f, 0.5f}, position, {size, size}), icon, color);
+    CoolingButton c;
+    c.button = b->gameObject().addComponent<TouchButton>(touchName);
+    c.cooling =
+        ui::icon(parent, coolingName, at({0.5f, 0.5f}, position, {size, size}), icon, kCooling);
+    c.fill = ui::fillImage(parent, fillName, at({0.5f, 0.5f}, position, {size + 6, size + 6}),
+                           FillMethod::Radial360, 1.0f, rgb(0xffffff, 0.5f), circleSprite());
+    c.cooling->setEnabled(false);
+    c.fill->setEnabled(false);
+    return c;
 }
 
 // A full-screen panel with a title.
@@ -64,6 +109,326 @@ GameObject* resultPanel(GameObject* canvas, const std::string& name, const std::
     ui::label(panel, "Title", at({0.5f, 0.5f}, {0, 180}, {600, 70}), title, 46, titleColor)->bold =
         true;
     return panel;
+}
+
+// The stick, the fire, race and roll groups the tutorial reveals one by one, and the
+// speed and ammunition readouts of the jets.
+void buildTouchControls(Hud& h) {
+    auto* controls = ui::fill(h.canvas, "pn_Cf2");
+    h.gm.pn_Cf2 = controls;
+    auto* stick = ui::image(controls, "Joystick", at({0, 0}, {170, 170}, {220, 220}), ringSprite(),
+                            rgb(0xffffff, 0.55f));
+    auto* knob = ui::image(obj(stick), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(),
+                           rgb(0xffffff, 0.7f));
+    stick->gameObject().addComponent<TouchStick>()->handle = knob->rectTransform();
+
+    auto* fire = ui::element(controls, "FireControls", at({1, 0}, {-170, 150}, {300, 240}));
+    // "Fire4" is the gun and "Fire1" the missile rack, as the jet's controller reads them.
+    auto* gun = ui::iconButton(fire, "Fire4", at({0.5f, 0.5f}, {50, -20}, {120, 120}),
+                               Icon::Crosshair, kBad);
+    gun->gameObject().addComponent<TouchButton>("Fire4");
+    const CoolingButton missile =
+        coolingButton(fire, "missilebutton", "fakebtnimgMissile", "unfillerMissile", "Fire1",
+                      {-80, 60}, 90, Icon::Arrow, kBlue);
+    h.gm.missilebutton = missile.button;
+    h.gm.fakebtnimgMissile = missile.cooling;
+    h.gm.unfillerMissile = missile.fill;
+
+    auto* race = ui::element(controls, "RaceControls", at({1, 0}, {-420, 90}, {200, 120}));
+    ui::button(race, "Boost", at({0.5f, 0.5f}, {-50, 0}, {90, 70}), "+", kGood)
+        ->gameObject()
+        .addComponent<TouchButton>("Boost");
+    ui::button(race, "Brake", at({0.5f, 0.5f}, {50, 0}, {90, 70}), "-", kBad)
+        ->gameObject()
+        .addComponent<TouchButton>("Brake");
+    controls->addComponent<ThrottleButtons>();
+
+    auto* ammo = ui::element(controls, "AmmoReadout", at({1, 0}, {-40, 100}, {300, 40}));
+    auto* ammoText =
+        ui::label(ammo, "AmmoText", at({0.5f, 0.5f}, {0, 0}, {300, 40}), "", 20, rgb(0xdddddd));
+    auto* speedo = ui::element(controls, "SpeedReadout", at({0, 0}, {170, 120}, {220, 40}));
+    auto* speedText =
+        ui::label(speedo, "SpeedText", at({0.5f, 0.5f}, {0, 0}, {220, 40}), "", 22, rgb(0xdddddd));
+    for (auto& jet : h.lm.PlayerJets)
+        if (auto* readout = jet ? jet->getComponent<FlightHUD>() : nullptr) {
+            readout->SpeedText = speedText;
+            readout->AmmoText = ammoText;
+        }
+
+    auto* roll = ui::element(controls, "RollControl", at({1, 0}, {-420, 220}, {110, 110}));
+    const CoolingButton flip = coolingButton(roll, "flipbutton", "fakebtnimg", "unfiller", "Roll",
+                                             {0, 0}, 90, Icon::Replay, kAccent);
+    h.gm.flipbutton = flip.button;
+    h.gm.fakebtnimg = flip.cooling;
+    h.gm.unfiller = flip.fill;
+
+    // Revealed group by group in the tutorial: 1 alone, then 4 and 0.
+    h.lm.UiTutComponents = {fire, race, ammo, speedo, roll};
+    for (auto& c : h.lm.UiTutComponents) c->setActive(false);
+}
+
+// The heads-up display: coins, health, the two countdowns, the enemies left, and the pause
+// and camera buttons.
+void buildReadouts(Hud& h) {
+    auto* hud = ui::fill(h.canvas, "pnGamePlay");
+    h.gm.pnGamePlay = hud;
+    h.lm.gameplayPanel = hud;
+    ui::panel(hud, "CoinsBack", at({0, 1}, {130, -42}, {230, 56}), kPanel);
+    ui::icon(hud, "CoinIcon", at({0, 1}, {42, -42}, {44, 44}), Icon::Coin, kAccent);
+    auto* coins = ui::label(hud, "textScore", at({0, 1}, {150, -42}, {160, 44}), "0", 30,
+                            colors::white, TextAnchor::MiddleLeft);
+    hud->addComponent<ScoreScript>()->textScore = coins;
+    ui::panel(hud, "HealthBack", at({0, 1}, {130, -106}, {230, 56}), kPanel);
+    ui::icon(hud, "HealthIcon", at({0, 1}, {42, -106}, {40, 40}), Icon::Plus, kGood);
+    auto* health = ui::label(hud, "HealthText", at({0, 1}, {150, -102}, {160, 40}), "100%", 28,
+                             colors::white, TextAnchor::MiddleLeft);
+    ui::panel(hud, "HealthBarBack", at({0, 1}, {150, -144}, {190, 8}), rgb(0x2a3644));
+    auto* healthBar = ui::fillImage(hud, "HealthBar", at({0, 1}, {150, -144}, {190, 8}),
+                                    FillMethod::Horizontal, 1.0f, kGood);
+    for (auto& jet : h.lm.PlayerJets)
+        if (auto* damage = jet ? jet->getComponent<DamageManager>() : nullptr)
+            damage->HealthBar = healthBar;
+    auto* stats = hud->addComponent<Statistics>();
+    stats->scores = coins;
+    stats->HealthText = health;
+
+    ui::panel(hud, "TimeBack", at({0.5f, 1}, {0, -44}, {200, 64}), kPanel);
+    auto* countdown =
+        ui::label(hud, "Timess", at({0.5f, 1}, {0, -44}, {190, 56}), "120", 40, colors::white);
+    countdown->bold = true;
+    // The countdown runs from the scene's start whatever the display shows.
+    auto* levelClock = h.engine.createObject("LevelCountdown")->addComponent<Timers>();
+    levelClock->Timess = countdown;
+    levelClock->timess = h.selected.timeLimit;
+    auto* launchClock =
+        ui::label(hud, "timer", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
+    hud->addComponent<Times_2>()->timer = launchClock;
+
+    // Corner-anchored elements are placed by their corner (the pivot sits on the anchor).
+    ui::panel(hud, "EnemiesBack", at({1, 1}, {-130, -14}, {200, 84}), kPanel);
+    ui::label(hud, "EnemiesTitle", at({1, 1}, {-135, -18}, {190, 26}), "ENEMIES LEFT", 18,
+              rgb(0xbbbbbb));
+    auto* enemies =
+        ui::label(hud, "enemyCounter", at({1, 1}, {-135, -44}, {190, 48}), "0", 36, kBad);
+    enemies->bold = true;
+    h.lm.enemyCounter = enemies;
+
+    auto* buttons = ui::element(hud, "gameplayButtons", at({1, 1}, {-20, -14}, {100, 190}));
+    h.lm.gameplayButtons = buttons;
+    GameManager& gm = h.gm;
+    h.lm.pauseButton = onClick(
+        ui::iconButton(buttons, "pauseButton", at({0.5f, 1}, {0, -40}, {70, 70}), Icon::Pause),
+        [&gm] { gm.btn_pause(); });
+    auto* cam = onClick(
+        ui::iconButton(buttons, "camButton", at({0.5f, 1}, {0, -125}, {70, 70}), Icon::Camera), [] {
+            if (auto* pilot = PlayerController::instance) pilot->ChangeVieew();
+        });
+    // The desktop's view key (C) and the pad's Y press this button, so they switch the view
+    // exactly when a tap would.
+    cam->gameObject().addComponent<ButtonShortcut>("View");
+    h.lm.camButton = cam;
+    hud->setActive(false);
+    buttons->setActive(false);
+}
+
+void buildObjective(Hud& h) {
+    auto* objective =
+        obj(ui::panel(h.canvas, "objecivePanel", at({0.5f, 0.5f}, {0, 115}, {760, 150}), kPanel));
+    h.lm.instruction =
+        ui::image(objective, "instruction", at({0, 0.5f}, {30, 0}, {100, 100}), nullptr, kAccent);
+    h.lm.instructionSprites = {iconSprite(Icon::Arrow), iconSprite(Icon::Crosshair)};
+    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {80, -10}, {560, 30}), "MISSION", 24,
+              kAccent);
+    h.lm.objecivePanel = objective;
+    h.lm.objecivePanelText =
+        ui::label(objective, "objecivePanelText", at({0.5f, 0.5f}, {80, -8}, {560, 90}), "", 24,
+                  colors::white);
+    auto* targets = ui::label(objective, "finalEnemyShowText", at({1, 0}, {-70, 18}, {120, 26}), "",
+                              18, rgb(0xbbbbbb));
+    auto* enemyLeft = objective->addComponent<EnemyLeft>();
+    enemyLeft->finalEnemyShowText = targets;
+    enemyLeft->enterTotalEnimes = h.selected.killTarget;
+    objective->setActive(false);
+}
+
+// Highlights, subtitles and the fade of the in-level tutorial, all hidden.
+void buildTutorialHints(Hud& h) {
+    h.lm.joyStickEffect = hidden(obj(ui::image(
+        h.canvas, "joyStickEffect", at({0, 0}, {145, 145}, {270, 270}), ringSprite(), kAccent)));
+    auto subtitle = [&](const char* name, const char* text) {
+        // High on the screen, clear of the jet and the controls.
+        auto* panel = obj(ui::panel(h.canvas, name, at({0.5f, 1}, {0, -175}, {820, 70}), kPanel));
+        ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), text, 26, colors::white);
+        return hidden(panel);
+    };
+    h.lm.JoySticksubTitle =
+        subtitle("JoySticksubTitle", "Steer with the stick: push to dive, pull to climb.");
+    h.lm.raceBtnsSubTitle = subtitle(
+        "raceBtnsSubTitle", "Speed up and brake with these buttons. Fly through the ring ahead.");
+    h.lm.cruiseSubTitle =
+        subtitle("cruiseSubTitle", "Hold FIRE to shoot. Roll to dodge incoming fire.");
+    h.lm.raceButtonEffect = {
+        hidden(obj(ui::image(h.canvas, "BoostHighlight", at({1, 0}, {-510, 90}, {120, 120}),
+                             ringSprite(), kAccent))),
+        hidden(obj(ui::image(h.canvas, "BrakeHighlight", at({1, 0}, {-410, 90}, {120, 120}),
+                             ringSprite(), kAccent)))};
+    auto* fader =
+        ui::image(h.canvas, "fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
+    fader->raycastTarget = false;
+    fader->gameObject().addComponent<FaderEffect>();
+    h.lm.fader = hidden(obj(fader));
+}
+
+// The banner when the kill target is met, and the animation that follows it.
+void buildCompleteBanner(Hud& h) {
+    auto* banner =
+        obj(ui::panel(h.canvas, "compInstruction", at({0.5f, 0.5f}, {0, 120}, {700, 90}), kPanel));
+    ui::label(banner, "Text", at({0.5f, 0.5f}, {0, 0}, {680, 80}), "TARGETS DESTROYED", 44, kGood)
+        ->bold = true;
+    // The banner goes as the complete animation comes, three seconds later.
+    banner->addComponent<HideAfter>()->delay = 3.2f;
+    h.gm.compInstruction = hidden(banner);
+    auto* anim = obj(ui::panel(h.canvas, "Complete_anim_panel",
+                               at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.55f)));
+    ui::label(anim, "Text", at({0.5f, 0.5f}, {0, 0}, {1000, 120}), "MISSION COMPLETE", 72, kAccent)
+        ->bold = true;
+    h.gm.Complete_anim_panel = hidden(anim);
+}
+
+void buildPause(Hud& h) {
+    GameManager& gm = h.gm;
+    auto* panel = resultPanel(h.canvas, "pnPause", "PAUSED", colors::white);
+    onClick(ui::button(panel, "btn_resume", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume", kGood),
+            [&gm] { gm.btn_resume(); });
+    onClick(ui::button(panel, "pause_reply", at({0.5f, 0.5f}, {0, -15}, {300, 70}), "Restart"),
+            [&gm] { gm.pause_reply(); });
+    onClick(ui::button(panel, "btn_MainMenu_PauseHome", at({0.5f, 0.5f}, {0, -100}, {300, 70}),
+                       "Main menu"),
+            [&gm] { gm.btn_MainMenu_PauseHome(); });
+    onClick(ui::button(panel, "SoundOn", at({0.5f, 0.5f}, {-80, -180}, {140, 54}), "Music on"),
+            [&gm] { gm.SoundOn(); });
+    onClick(ui::button(panel, "SoundOff", at({0.5f, 0.5f}, {80, -180}, {140, 54}), "Music off"),
+            [&gm] { gm.SoundOff(); });
+    ui::icon(panel, "PauseCoinIcon", at({0.5f, 0.5f}, {-60, 125}, {36, 36}), Icon::Coin, kAccent);
+    panel->addComponent<ShowTotalQuantitesLeft>()->TotalScore =
+        ui::label(panel, "TotalScore", at({0.5f, 0.5f}, {30, 125}, {140, 36}), "", 26, kAccent,
+                  TextAnchor::MiddleLeft);
+    gm.pnPause = hidden(panel);
+}
+
+// The tutorial jet carries a waypoint to the checkpoint: the behind test looks along the
+// jet, and the distance is measured from the checkpoint to the jet.
+void buildCheckpointMarker(Hud& h) {
+    auto* checkpoint = h.lm.level1checkPoint.get();
+    if (!checkpoint || !h.lm.tutPlayer) return;
+    auto* marker = ui::icon(h.canvas, "img", at({0, 0}, {0, 0}, {56, 56}), Icon::Star, kAccent);
+    auto* distance =
+        ui::label(obj(marker), "Distance", at({0.5f, 0}, {0, -30}, {120, 26}), "", 20, kAccent);
+    auto* waypoint = h.lm.tutPlayer->addComponent<MissionWayPoint>();
+    waypoint->img = marker;
+    waypoint->target = checkpoint;
+    waypoint->Distance = distance;
+    waypoint->Player = checkpoint;
+    hidden(obj(marker));
+}
+
+GameObject* buildComplete(Hud& h) {
+    GameManager& gm = h.gm;
+    auto* panel = resultPanel(h.canvas, "pnLevelComplete", "LEVEL COMPLETE", kGood);
+    ui::label(panel, "RewardTitle", at({0.5f, 0.5f}, {0, 110}, {400, 34}), "REWARD", 24,
+              rgb(0xbbbbbb));
+    ui::icon(panel, "RewardCoin", at({0.5f, 0.5f}, {-90, 60}, {54, 54}), Icon::Coin, kAccent);
+    gm.ShowScore = ui::label(panel, "ShowScore", at({0.5f, 0.5f}, {50, 60}, {200, 60}), "0", 48,
+                             kAccent, TextAnchor::MiddleLeft);
+    auto* next = onClick(
+        ui::button(panel, "nextButton", at({0.5f, 0.5f}, {0, -30}, {320, 76}), "Next", kGood),
+        [&gm] { gm.btn_Next(); });
+    gm.nextButton = obj(next);
+    gm.claim = next;
+    // The reward dispatcher's double-reward button.
+    onClick(ui::button(panel, "Xbutton", at({0.5f, 0.5f}, {0, -115}, {320, 60}),
+                       "Double reward (advert)", rgb(0x8e44ad)),
+            [] {
+                if (auto* ads = AdsManager::current()) ads->ShowRewardedAds();
+            });
+    onClick(ui::button(panel, "btn_Replay", at({0.5f, 0.5f}, {-210, -195}, {190, 58}), "Replay"),
+            [&gm] { gm.btn_Replay(); });
+    onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -195}, {190, 58}), "Levels"),
+            [&gm] { gm.btn_Levels(); });
+    onClick(ui::button(panel, "btn_MainMenu", at({0.5f, 0.5f}, {210, -195}, {190, 58}), "Menu"),
+            [&gm] { gm.btn_MainMenu(); });
+    gm.pnLevelComplete = hidden(panel);
+    return panel;
+}
+
+// Its Levels and Menu buttons share the complete panel's names: the two panels never show
+// together, and a name finds the shown one.
+void buildFailed(Hud& h) {
+    GameManager& gm = h.gm;
+    auto* panel = resultPanel(h.canvas, "pnGameOver", "MISSION FAILED", kBad);
+    ui::label(panel, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}), "Your jet is down. Try again?",
+              28, colors::white);
+    onClick(
+        ui::button(panel, "btn_Replay_Fail", at({0.5f, 0.5f}, {0, 0}, {320, 76}), "Retry", kGood),
+        [&gm] { gm.btn_Replay_Fail(); });
+    onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
+            [&gm] { gm.btn_Levels(); });
+    onClick(ui::button(panel, "btn_MainMenu", at({0.5f, 0.5f}, {0, -175}, {320, 62}), "Menu"),
+            [&gm] { gm.btn_MainMenu(); });
+    gm.pnGameOver = hidden(panel);
+}
+
+void buildRewardOffer(Hud& h) {
+    GameManager& gm = h.gm;
+    auto* offer = resultPanel(h.canvas, "RewardCarPanel", "NEW JET UNLOCKED", kAccent);
+    gm.RewardCarRender = ui::image(offer, "RewardCarRender",
+                                   at({0.5f, 0.5f}, {-150, 20}, {200, 200}), nullptr, kAccent);
+    auto bar = [&](const std::string& name, const char* title, float y) {
+        ui::label(offer, name + "Title", at({0.5f, 0.5f}, {110, y + 26}, {240, 26}), title, 20,
+                  rgb(0xbbbbbb), TextAnchor::MiddleLeft);
+        ui::panel(offer, name + "Back", at({0.5f, 0.5f}, {110, y}, {240, 20}), rgb(0x2a3644));
+        return ui::fillImage(offer, name, at({0.5f, 0.5f}, {110, y}, {240, 20}),
+                             FillMethod::Horizontal, 0.0f, kGood);
+    };
+    gm.SpeedBar = bar("SpeedBar", "SPEED", 90);
+    gm.BreakBar = bar("BreakBar", "BRAKE", 20);
+    gm.HandlingBar = bar("HandlingBar", "HANDLING", -50);
+    gm.CollectVehicleRewardButton =
+        onClick(ui::button(offer, "CollectVehicleRewardButton",
+                           at({0.5f, 0.5f}, {0, -170}, {320, 76}), "Fly it!", kGood),
+                [&gm] { gm.DriveRewardCarButton(); });
+    gm.RewardCarPanel = hidden(offer);
+    for (const auto& r : h.content.rewardJets)
+        gm.CarsOnLevelReward.push_back({r.carType, r.Carindex, r.carlockStatus,
+                                        iconSprite(Icon::Star), r.Speed, r.Break, r.Handling});
+}
+
+// The coin animation, the wallet label on the complete panel, the loading and waiting
+// overlays.
+void buildWalletAndOverlays(Hud& h, GameObject* completePanel) {
+    auto* wallet = ui::element(h.canvas, "Wallet", at({0.5f, 0.5f}, {0, 0}, {10, 10}));
+    auto* coinsUi = wallet->addComponent<updatecoins>();
+    coinsUi->coins = ui::label(completePanel, "coins", at({1, 1}, {-110, -40}, {180, 40}), "", 24,
+                               kAccent, TextAnchor::MiddleRight);
+    auto* coinRain = ui::element(h.canvas, "coinAttraction", at({0.5f, 0.5f}, {0, 0}, {600, 400}));
+    for (int i = 0; i < 7; ++i)
+        ui::icon(coinRain, "Coin" + std::to_string(i),
+                 at({0.5f, 0.5f},
+                    {-240.0f + 80.0f * static_cast<float>(i),
+                     140.0f - 25.0f * static_cast<float>(i % 3)},
+                    {56, 56}),
+                 Icon::Coin, kAccent);
+    h.gm.coinAttraction = hidden(coinRain);
+    coinsUi->coinAnim = h.gm.coinAttraction;
+    auto* loading = obj(
+        ui::panel(h.canvas, "loadingPanel", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c)));
+    ui::label(loading, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44,
+              colors::white);
+    h.gm.loadingPanel = hidden(loading);
+    auto* wait = obj(ui::panel(h.canvas, "pnPleaseWait", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
+                               rgb(0x05080c, 0.6f)));
+    ui::label(wait, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Please wait", 36, colors::white);
+    h.gm.pnPleaseWait = wait;
 }
 
 void addMusic(Engine& engine, GameManager& gm) {
@@ -91,319 +456,22 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     // The record the scene opens with (LevelManager keeps the number in range the same way).
     const int level = std::clamp(Preferences::Instance().Level(), 1,
                                  static_cast<int>(content.levels.levels.size()));
-    const LevelRecordContent& selected = content.levels.levels[static_cast<std::size_t>(level - 1)];
-    auto* canvas = ui::canvas(engine, "GameplayCanvas", 1);
+    auto* canvas = ui::canvas(engine, "gameplay_canvas", 1);
     lm.gameplay_canvas = canvas->getComponent<Canvas>();
+    Hud h{engine, lm, gm, content, content.levels.levels[static_cast<std::size_t>(level - 1)],
+          canvas};
     buildMarkerHud(engine, canvas);
-
-    // ---- touch-control layer ----
-    auto* controls = ui::fill(canvas, "Controls");
-    gm.pn_Cf2 = controls;
-    auto* stick = ui::image(controls, "Joystick", at({0, 0}, {170, 170}, {220, 220}), ringSprite(),
-                            rgb(0xffffff, 0.55f));
-    auto* knob = ui::image(obj(stick), "Knob", at({0.5f, 0.5f}, {0, 0}, {90, 90}), circleSprite(),
-                           rgb(0xffffff, 0.7f));
-    stick->gameObject().addComponent<TouchStick>()->handle = knob->rectTransform();
-    auto* fire = ui::element(controls, "FireControls", at({1, 0}, {-170, 150}, {300, 240}));
-    // "Fire4" is the gun and "Fire1" the missile rack, as the jet's controller reads them.
-    auto* gun = ui::iconButton(fire, "Fire4", at({0.5f, 0.5f}, {50, -20}, {120, 120}),
-                               Icon::Crosshair, kBad);
-    auto* missile =
-        ui::iconButton(fire, "Fire1", at({0.5f, 0.5f}, {-80, 60}, {90, 90}), Icon::Arrow, kBlue);
-    gun->gameObject().addComponent<TouchButton>("Fire4");
-    gm.missilebutton = missile->gameObject().addComponent<TouchButton>("Fire1");
-    gm.fakebtnimgMissile = ui::icon(fire, "MissileCooling", at({0.5f, 0.5f}, {-80, 60}, {90, 90}),
-                                    Icon::Arrow, rgb(0x444444, 0.9f));
-    gm.unfillerMissile =
-        ui::fillImage(fire, "MissileFill", at({0.5f, 0.5f}, {-80, 60}, {96, 96}),
-                      FillMethod::Radial360, 1.0f, rgb(0xffffff, 0.5f), circleSprite());
-    gm.fakebtnimgMissile->setEnabled(false);
-    gm.unfillerMissile->setEnabled(false);
-    auto* race = ui::element(controls, "RaceControls", at({1, 0}, {-420, 90}, {200, 120}));
-    ui::button(race, "Boost", at({0.5f, 0.5f}, {-50, 0}, {90, 70}), "+", kGood)
-        ->gameObject()
-        .addComponent<TouchButton>("Boost");
-    ui::button(race, "Brake", at({0.5f, 0.5f}, {50, 0}, {90, 70}), "-", kBad)
-        ->gameObject()
-        .addComponent<TouchButton>("Brake");
-    controls->addComponent<ThrottleButtons>();
-    auto* ammo = ui::element(controls, "AmmoReadout", at({1, 0}, {-40, 100}, {300, 40}));
-    auto* ammoText =
-        ui::label(ammo, "AmmoText", at({0.5f, 0.5f}, {0, 0}, {300, 40}), "", 20, rgb(0xdddddd));
-    auto* speedo = ui::element(controls, "SpeedReadout", at({0, 0}, {170, 120}, {220, 40}));
-    auto* speedText =
-        ui::label(speedo, "SpeedText", at({0.5f, 0.5f}, {0, 0}, {220, 40}), "", 22, rgb(0xdddddd));
-    auto* roll = ui::element(controls, "RollControl", at({1, 0}, {-420, 220}, {110, 110}));
-    auto* rollButton =
-        ui::iconButton(roll, "Roll", at({0.5f, 0.5f}, {0, 0}, {90, 90}), Icon::Replay, kAccent);
-    gm.flipbutton = rollButton->gameObject().addComponent<TouchButton>("Roll");
-    gm.fakebtnimg = ui::icon(roll, "RollCooling", at({0.5f, 0.5f}, {0, 0}, {90, 90}), Icon::Replay,
-                             rgb(0x444444, 0.9f));
-    gm.unfiller = ui::fillImage(roll, "RollFill", at({0.5f, 0.5f}, {0, 0}, {96, 96}),
-                                FillMethod::Radial360, 1.0f, rgb(0xffffff, 0.5f), circleSprite());
-    gm.fakebtnimg->setEnabled(false);
-    gm.unfiller->setEnabled(false);
-    // Revealed group by group in the tutorial: 1 alone, then 4 and 0.
-    lm.UiTutComponents = {fire, race, ammo, speedo, roll};
-    for (auto& c : lm.UiTutComponents) c->setActive(false);
-
-    // ---- heads-up display ----
-    auto* hud = ui::fill(canvas, "HUD");
-    gm.pnGamePlay = hud;
-    lm.gameplayPanel = hud;
-    ui::panel(hud, "CoinsBack", at({0, 1}, {130, -42}, {230, 56}), kPanel);
-    ui::icon(hud, "CoinIcon", at({0, 1}, {42, -42}, {44, 44}), Icon::Coin, kAccent);
-    auto* coinsLabel = ui::label(hud, "Coins", at({0, 1}, {150, -42}, {160, 44}), "0", 30,
-                                 colors::white, TextAnchor::MiddleLeft);
-    auto* score = hud->addComponent<ScoreScript>();
-    score->textScore = coinsLabel;
-    ui::panel(hud, "HealthBack", at({0, 1}, {130, -106}, {230, 56}), kPanel);
-    ui::icon(hud, "HealthIcon", at({0, 1}, {42, -106}, {40, 40}), Icon::Plus, kGood);
-    auto* health = ui::label(hud, "Health", at({0, 1}, {150, -102}, {160, 40}), "100%", 28,
-                             colors::white, TextAnchor::MiddleLeft);
-    ui::panel(hud, "HealthBarBack", at({0, 1}, {150, -144}, {190, 8}), rgb(0x2a3644));
-    auto* healthBar = ui::fillImage(hud, "HealthBar", at({0, 1}, {150, -144}, {190, 8}),
-                                    FillMethod::Horizontal, 1.0f, kGood);
-    for (auto& jet : lm.PlayerJets) {
-        if (!jet) continue;
-        if (auto* damage = jet->getComponent<DamageManager>()) damage->HealthBar = healthBar;
-        if (auto* readout = jet->getComponent<FlightHUD>()) {
-            readout->SpeedText = speedText;
-            readout->AmmoText = ammoText;
-        }
-    }
-    auto* stats = hud->addComponent<Statistics>();
-    stats->scores = coinsLabel;
-    stats->HealthText = health;
-
-    ui::panel(hud, "TimeBack", at({0.5f, 1}, {0, -44}, {200, 64}), kPanel);
-    auto* countdown =
-        ui::label(hud, "Countdown", at({0.5f, 1}, {0, -44}, {190, 56}), "120", 40, colors::white);
-    countdown->bold = true;
-    // The countdown runs from the scene's start whatever the display shows.
-    auto* levelClock = engine.createObject("LevelCountdown")->addComponent<Timers>();
-    levelClock->Timess = countdown;
-    levelClock->timess = selected.timeLimit;
-    auto* launchClock =
-        ui::label(hud, "LaunchClock", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
-    auto* clock = hud->addComponent<Times_2>();
-    clock->timer = launchClock;
-
-    // Corner-anchored elements are placed by their corner (the pivot sits on the anchor).
-    ui::panel(hud, "EnemiesBack", at({1, 1}, {-130, -14}, {200, 84}), kPanel);
-    ui::label(hud, "EnemiesTitle", at({1, 1}, {-135, -18}, {190, 26}), "ENEMIES LEFT", 18,
-              rgb(0xbbbbbb));
-    auto* enemies =
-        ui::label(hud, "EnemyCounter", at({1, 1}, {-135, -44}, {190, 48}), "0", 36, kBad);
-    enemies->bold = true;
-    lm.enemyCounter = enemies;
-
-    auto* buttons = ui::element(hud, "HudButtons", at({1, 1}, {-20, -14}, {100, 190}));
-    lm.gameplayButtons = buttons;
-    auto* pause =
-        ui::iconButton(buttons, "PauseButton", at({0.5f, 1}, {0, -40}, {70, 70}), Icon::Pause);
-    onClick(pause, [&gm] { gm.btn_pause(); });
-    lm.pauseButton = pause;
-    auto* cam =
-        ui::iconButton(buttons, "CameraButton", at({0.5f, 1}, {0, -125}, {70, 70}), Icon::Camera);
-    cam->onClick.addListener([] {
-        if (auto* pilot = PlayerController::instance) pilot->ChangeVieew();
-    });
-    lm.camButton = cam;
-    hud->setActive(false);
-    buttons->setActive(false);
-
-    // ---- objective panel ----
-    auto* objective =
-        obj(ui::panel(canvas, "ObjectivePanel", at({0.5f, 0.5f}, {0, 115}, {760, 150}), kPanel));
-    auto* instruction =
-        ui::image(objective, "Instruction", at({0, 0.5f}, {30, 0}, {100, 100}), nullptr, kAccent);
-    lm.instruction = instruction;
-    lm.instructionSprites = {iconSprite(Icon::Arrow), iconSprite(Icon::Crosshair)};
-    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {80, -10}, {560, 30}), "MISSION", 24,
-              kAccent);
-    auto* objectiveText = ui::label(objective, "ObjectiveText",
-                                    at({0.5f, 0.5f}, {80, -8}, {560, 90}), "", 24, colors::white);
-    lm.objecivePanel = objective;
-    lm.objecivePanelText = objectiveText;
-    auto* targets = ui::label(objective, "TargetCount", at({1, 0}, {-70, 18}, {120, 26}), "", 18,
-                              rgb(0xbbbbbb));
-    auto* enemyLeft = objective->addComponent<EnemyLeft>();
-    enemyLeft->finalEnemyShowText = targets;
-    enemyLeft->enterTotalEnimes = selected.killTarget;
-    objective->setActive(false);
-
-    // ---- tutorial hints ----
-    lm.joyStickEffect = hidden(obj(ui::image(
-        canvas, "JoystickHighlight", at({0, 0}, {145, 145}, {270, 270}), ringSprite(), kAccent)));
-    auto subtitle = [&](const char* name, const char* text) {
-        // High on the screen, clear of the jet and the controls.
-        auto* panel = obj(ui::panel(canvas, name, at({0.5f, 1}, {0, -175}, {820, 70}), kPanel));
-        ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), text, 26, colors::white);
-        return hidden(panel);
-    };
-    lm.JoySticksubTitle =
-        subtitle("JoystickSubtitle", "Steer with the stick: push to dive, pull to climb.");
-    lm.raceBtnsSubTitle = subtitle(
-        "RaceSubtitle", "Speed up and brake with these buttons. Fly through the ring ahead.");
-    lm.cruiseSubTitle =
-        subtitle("CruiseSubtitle", "Hold FIRE to shoot. Roll to dodge incoming fire.");
-    lm.raceButtonEffect = {
-        hidden(obj(ui::image(canvas, "BoostHighlight", at({1, 0}, {-510, 90}, {120, 120}),
-                             ringSprite(), kAccent))),
-        hidden(obj(ui::image(canvas, "BrakeHighlight", at({1, 0}, {-410, 90}, {120, 120}),
-                             ringSprite(), kAccent)))};
-    auto* fader =
-        ui::image(canvas, "Fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
-    fader->raycastTarget = false;
-    fader->gameObject().addComponent<FaderEffect>();
-    lm.fader = hidden(obj(fader));
-
-    // ---- banner and animation panel ----
-    auto* banner =
-        obj(ui::panel(canvas, "CompleteBanner", at({0.5f, 0.5f}, {0, 120}, {700, 90}), kPanel));
-    ui::label(banner, "Text", at({0.5f, 0.5f}, {0, 0}, {680, 80}), "TARGETS DESTROYED", 44, kGood)
-        ->bold = true;
-    // The banner goes as the complete animation comes, three seconds later.
-    banner->addComponent<HideAfter>()->delay = 3.2f;
-    gm.compInstruction = hidden(banner);
-    auto* anim = obj(ui::panel(canvas, "CompleteAnimation", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
-                               rgb(0x05080c, 0.55f)));
-    ui::label(anim, "Text", at({0.5f, 0.5f}, {0, 0}, {1000, 120}), "MISSION COMPLETE", 72, kAccent)
-        ->bold = true;
-    gm.Complete_anim_panel = hidden(anim);
-
-    // ---- pause panel ----
-    auto* pausePanel = resultPanel(canvas, "PausePanel", "PAUSED", colors::white);
-    onClick(ui::button(pausePanel, "ResumeButton", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume",
-                       kGood),
-            [&gm] { gm.btn_resume(); });
-    onClick(ui::button(pausePanel, "PauseReplayButton", at({0.5f, 0.5f}, {0, -15}, {300, 70}),
-                       "Restart"),
-            [&gm] { gm.pause_reply(); });
-    onClick(ui::button(pausePanel, "PauseHomeButton", at({0.5f, 0.5f}, {0, -100}, {300, 70}),
-                       "Main menu"),
-            [&gm] { gm.btn_MainMenu_PauseHome(); });
-    onClick(ui::button(pausePanel, "SoundOnButton", at({0.5f, 0.5f}, {-80, -180}, {140, 54}),
-                       "Music on"),
-            [&gm] { gm.SoundOn(); });
-    onClick(ui::button(pausePanel, "SoundOffButton", at({0.5f, 0.5f}, {80, -180}, {140, 54}),
-                       "Music off"),
-            [&gm] { gm.SoundOff(); });
-    ui::icon(pausePanel, "PauseCoinIcon", at({0.5f, 0.5f}, {-60, 125}, {36, 36}), Icon::Coin,
-             kAccent);
-    pausePanel->addComponent<ShowTotalQuantitesLeft>()->TotalScore =
-        ui::label(pausePanel, "PauseCoins", at({0.5f, 0.5f}, {30, 125}, {140, 36}), "", 26, kAccent,
-                  TextAnchor::MiddleLeft);
-    gm.pnPause = hidden(pausePanel);
-
-    // The tutorial jet carries a waypoint to the checkpoint: the behind test looks along the
-    // jet, and the distance is measured from the checkpoint to the jet.
-    if (auto* checkpoint = lm.level1checkPoint.get(); checkpoint && lm.tutPlayer) {
-        auto* marker =
-            ui::icon(canvas, "CheckpointMarker", at({0, 0}, {0, 0}, {56, 56}), Icon::Star, kAccent);
-        auto* distance =
-            ui::label(obj(marker), "Distance", at({0.5f, 0}, {0, -30}, {120, 26}), "", 20, kAccent);
-        auto* waypoint = lm.tutPlayer->addComponent<MissionWayPoint>();
-        waypoint->img = marker;
-        waypoint->target = checkpoint;
-        waypoint->Distance = distance;
-        waypoint->Player = checkpoint;
-        hidden(obj(marker));
-    }
-
-    // ---- complete panel ----
-    auto* complete = resultPanel(canvas, "CompletePanel", "LEVEL COMPLETE", kGood);
-    ui::label(complete, "RewardTitle", at({0.5f, 0.5f}, {0, 110}, {400, 34}), "REWARD", 24,
-              rgb(0xbbbbbb));
-    ui::icon(complete, "RewardCoin", at({0.5f, 0.5f}, {-90, 60}, {54, 54}), Icon::Coin, kAccent);
-    auto* reward = ui::label(complete, "Reward", at({0.5f, 0.5f}, {50, 60}, {200, 60}), "0", 48,
-                             kAccent, TextAnchor::MiddleLeft);
-    gm.ShowScore = reward;
-    auto* next =
-        ui::button(complete, "NextButton", at({0.5f, 0.5f}, {0, -30}, {320, 76}), "Next", kGood);
-    onClick(next, [&gm] { gm.btn_Next(); });
-    gm.nextButton = obj(next);
-    gm.claim = next;
-    auto* doubled =
-        ui::button(complete, "DoubleRewardButton", at({0.5f, 0.5f}, {0, -115}, {320, 60}),
-                   "Double reward (advert)", rgb(0x8e44ad));
-    onClick(doubled, [] {
-        if (auto* ads = AdsManager::current()) ads->ShowRewardedAds();
-    });
-    onClick(
-        ui::button(complete, "ReplayButton", at({0.5f, 0.5f}, {-210, -195}, {190, 58}), "Replay"),
-        [&gm] { gm.btn_Replay(); });
-    onClick(ui::button(complete, "LevelsButton", at({0.5f, 0.5f}, {0, -195}, {190, 58}), "Levels"),
-            [&gm] { gm.btn_Levels(); });
-    onClick(ui::button(complete, "MenuButton", at({0.5f, 0.5f}, {210, -195}, {190, 58}), "Menu"),
-            [&gm] { gm.btn_MainMenu(); });
-    gm.pnLevelComplete = hidden(complete);
-
-    // ---- failed panel ----
-    auto* failed = resultPanel(canvas, "FailedPanel", "MISSION FAILED", kBad);
-    ui::label(failed, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}), "Your jet is down. Try again?",
-              28, colors::white);
-    onClick(ui::button(failed, "RetryButton", at({0.5f, 0.5f}, {0, 0}, {320, 76}), "Retry", kGood),
-            [&gm] { gm.btn_Replay_Fail(); });
-    onClick(ui::button(failed, "FailLevelsButton", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
-            [&gm] { gm.btn_Levels(); });
-    onClick(ui::button(failed, "FailMenuButton", at({0.5f, 0.5f}, {0, -175}, {320, 62}), "Menu"),
-            [&gm] { gm.btn_MainMenu(); });
-    gm.pnGameOver = hidden(failed);
-
-    // ---- reward-jet offer ----
-    auto* offer = resultPanel(canvas, "RewardJetPanel", "NEW JET UNLOCKED", kAccent);
-    gm.RewardCarRender =
-        ui::image(offer, "JetPicture", at({0.5f, 0.5f}, {-150, 20}, {200, 200}), nullptr, kAccent);
-    auto bar = [&](const char* name, const char* title, float y) {
-        ui::label(offer, (std::string(name) + "Title").c_str(),
-                  at({0.5f, 0.5f}, {110, y + 26}, {240, 26}), title, 20, rgb(0xbbbbbb),
-                  TextAnchor::MiddleLeft);
-        ui::panel(offer, (std::string(name) + "Back").c_str(),
-                  at({0.5f, 0.5f}, {110, y}, {240, 20}), rgb(0x2a3644));
-        auto* fill = ui::fillImage(offer, name, at({0.5f, 0.5f}, {110, y}, {240, 20}),
-                                   FillMethod::Horizontal, 0.0f, kGood);
-        return fill;
-    };
-    gm.SpeedBar = bar("SpeedBar", "SPEED", 90);
-    gm.BreakBar = bar("BrakeBar", "BRAKE", 20);
-    gm.HandlingBar = bar("HandlingBar", "HANDLING", -50);
-    auto* collect = ui::button(offer, "CollectButton", at({0.5f, 0.5f}, {0, -170}, {320, 76}),
-                               "Fly it!", kGood);
-    onClick(collect, [&gm] { gm.DriveRewardCarButton(); });
-    gm.CollectVehicleRewardButton = collect;
-    gm.RewardCarPanel = hidden(offer);
-    for (const auto& r : content.rewardJets)
-        gm.CarsOnLevelReward.push_back({r.carType, r.Carindex, r.carlockStatus,
-                                        iconSprite(Icon::Star), r.Speed, r.Break, r.Handling});
-
-    // ---- coin animation, wallet label, loading and waiting overlays ----
-    auto* wallet = ui::element(canvas, "Wallet", at({0.5f, 0.5f}, {0, 0}, {10, 10}));
-    auto* coinsUi = wallet->addComponent<updatecoins>();
-    auto* walletLabel = ui::label(complete, "Balance", at({1, 1}, {-110, -40}, {180, 40}), "", 24,
-                                  kAccent, TextAnchor::MiddleRight);
-    coinsUi->coins = walletLabel;
-    auto* coinRain = ui::element(canvas, "CoinAnimation", at({0.5f, 0.5f}, {0, 0}, {600, 400}));
-    for (int i = 0; i < 7; ++i)
-        ui::icon(coinRain, "Coin" + std::to_string(i),
-                 at({0.5f, 0.5f},
-                    {-240.0f + 80.0f * static_cast<float>(i),
-                     140.0f - 25.0f * static_cast<float>(i % 3)},
-                    {56, 56}),
-                 Icon::Coin, kAccent);
-    gm.coinAttraction = hidden(coinRain);
-    coinsUi->coinAnim = gm.coinAttraction;
-    auto* loading = obj(
-        ui::panel(canvas, "LoadingPanel", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c)));
-    ui::label(loading, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44,
-              colors::white);
-    gm.loadingPanel = hidden(loading);
-    auto* wait = obj(ui::panel(canvas, "PleaseWait", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
-                               rgb(0x05080c, 0.6f)));
-    ui::label(wait, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Please wait", 36, colors::white);
-    gm.pnPleaseWait = wait;
-
+    buildTouchControls(h);
+    buildReadouts(h);
+    buildObjective(h);
+    buildTutorialHints(h);
+    buildCompleteBanner(h);
+    buildPause(h);
+    buildCheckpointMarker(h);
+    GameObject* complete = buildComplete(h);
+    buildFailed(h);
+    buildRewardOffer(h);
+    buildWalletAndOverlays(h, complete);
     addMusic(engine, gm);
 }
 

@@ -14,6 +14,7 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayUnits.h"
+#include "scenes/PlayerJet.h"
 
 namespace kes {
 
@@ -35,12 +36,11 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
     for (int e = 0; e < 3; ++e) lm->skies.push_back(makeSkyMaterial(static_cast<Environment>(e)));
 
     for (const auto& jet : content.jets)
-        lm->PlayerJets.push_back(
-            buildPlayerJet(engine, jet, ("Jet" + std::to_string(jet.index)).c_str()));
+        lm->PlayerJets.push_back(buildPlayerJet(engine, jet, "Jet" + std::to_string(jet.index)));
     const auto& tutorial = content.levels.tutorial;
     lm->tutPlayer = buildPlayerJet(engine, content.jets.at(static_cast<std::size_t>(tutorial.jet)),
-                                   "TutorialJet");
-    auto* tutorialSpawn = engine.createObject("TutorialSpawnPoint");
+                                   "tutPlayer");
+    auto* tutorialSpawn = engine.createObject("tutorialSpawnPoint");
     tutorialSpawn->transform().setPositionAndRotation(tutorial.spawnPoint.position,
                                                       quatFromEuler(tutorial.spawnPoint.euler));
     lm->tutorialSpawnPoint = tutorialSpawn;
@@ -53,7 +53,7 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
     view->setTag("MainCamera");
     view->transform().setPositionAndRotation({0.0f, 160.0f, -40.0f},
                                              quatFromEuler({8.0f, 0.0f, 0.0f}));
-    view->addComponent<Camera>()->farClipPlane = 6000.0f;
+    view->addComponent<Camera>()->farClipPlane = kPlayerViewDistance;
     view->addComponent<AudioListener>();
     auto* rig = view->addComponent<FlightView>();
     rig->Offset = {40.0f, 0.3f, 30.0f};

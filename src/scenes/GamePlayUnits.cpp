@@ -4,17 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "aircraft/PlayerController.h"
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/HelicopterAIFlyForBase.h"
 #include "enemies/Target2.h"
 #include "kits/flightkit/AIController.h"
 #include "kits/flightkit/DamageManager.h"
-#include "kits/flightkit/FlightHUD.h"
 #include "kits/flightkit/FlightSystem.h"
-#include "kits/flightkit/PlayerDead.h"
-#include "kits/flightkit/PlayerManager.h"
-#include "kits/flightkit/Projectile.h"
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
@@ -26,11 +21,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/ui/Icons.h"
+#include "scenes/PlayerJet.h"
 
 namespace kes {
 
@@ -99,66 +93,17 @@ glm::quat yawRotation(float yaw) {
     return quatFromEuler({0.0f, yaw, 0.0f});
 }
 
-std::shared_ptr<Mesh> tracerMesh() {
-    static auto m = [] {
-        MeshBuilder b;
-        b.setColor(rgb(0xffe07a));
-        b.box({0, 0, 0}, {0.25f, 0.25f, 3.0f});
-        return b.build("Tracer");
-    }();
-    return m;
-}
-
-std::shared_ptr<Mesh> missileMesh() {
-    static auto m = makeMissileMesh();
-    return m;
-}
-
-// A gun round: what the gun launcher fires.
-Prefab roundPrefab(float damage) {
-    return [damage](Engine& engine) {
-        auto* round = engine.createObject("Round");
-        addMesh(round, tracerMesh());
-        round->addComponent<Projectile>()->Damage = damage;
-        return round;
-    };
-}
-
-Prefab missilePrefab(float damage) {
-    return [damage](Engine& engine) {
-        auto* missile = engine.createObject("Missile");
-        addMesh(missile, missileMesh());
-        missile->addComponent<Missile>()->Damage = damage;
-        return missile;
-    };
-}
-
-// The gun (launcher 0) and, for the player, a missile rack, on child objects.
-void arm(Engine& engine, GameObject* aircraft, float gunDamage, float missileDamage, bool player) {
-    auto* weapons = aircraft->addComponent<WeaponController>();
+// An enemy's gun (launcher 0) on a child object, aimed at the player.
+void armEnemy(Engine& engine, GameObject* aircraft, float gunDamage) {
+    aircraft->addComponent<WeaponController>();
     auto* gunObj = engine.createObject("Gun", &aircraft->transform());
     gunObj->transform().setLocalPosition({0.0f, -0.3f, 8.0f});
     auto* gun = gunObj->addComponent<WeaponLauncher>();
-    gun->Missile = roundPrefab(gunDamage);
-    gun->FireRate = player ? 0.08f : 0.5f;
-    gun->Spread = player ? 0.5f : 4.0f;
-    gun->Ammo = player ? 600 : 100000;  // enough for the fullest levels
-    if (player) gun->AmmoKey = "Bullets";
-    gun->TargetTag =
-        player ? std::vector<std::string>{"Enemy", "Target"} : std::vector<std::string>{"Player"};
-    if (!player) return;
-    auto* rackObj = engine.createObject("MissileRack", &aircraft->transform());
-    rackObj->transform().setLocalPosition({0.0f, -0.8f, 2.0f});
-    auto* rack = rackObj->addComponent<WeaponLauncher>();
-    rack->Missile = missilePrefab(missileDamage);
-    rack->FireRate = 1.0f;
-    rack->Ammo = 8;
-    rack->AmmoKey = "Missiles";
-    rack->Seeker = true;
-    rack->TargetTag = {"Enemy", "Target"};
-    rack->TargetLockedTexture = iconSprite(Icon::Crosshair);
-    // "Fire1" launches the selected weapon and "Fire4" always the gun: select the rack.
-    weapons->CurrentWeapon = 1;
+    gun->Missile = gunRoundPrefab(gunDamage);
+    gun->FireRate = 0.5f;
+    gun->Spread = 4.0f;
+    gun->Ammo = 100000;  // enough for the fullest levels
+    gun->TargetTag = {"Player"};
 }
 
 // A free-flying body: the flight model sets its velocity, nothing pulls it down.
@@ -169,42 +114,6 @@ void addFlyingBody(GameObject* obj) {
 }
 
 }  // namespace
-
-GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name) {
-    auto* obj = engine.createObject(name);
-    obj->setTag("Player");
-    // The model is a child so that the dodge roll turns it and not the flying body.
-    auto* model = engine.createObject("Model", &obj->transform());
-    addMesh(model, makeJetMesh(jetPreset(jet.meshPreset)));
-    auto* reference = engine.createObject("ReferenceAttitude", &obj->transform());
-    obj->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
-    addFlyingBody(obj);
-    auto* flight = obj->addComponent<FlightSystem>();
-    flight->Speed = jet.flight.cruiseSpeed;
-    flight->SpeedMax = jet.flight.maxSpeed;
-    flight->MoveSpeed = jet.flight.cruiseSpeed;
-    flight->SpeedRoll = jet.flight.rollRate / flight->RateScale;
-    flight->SpeedPitch = jet.flight.pitchRate / flight->RateScale;
-    flight->SpeedYaw = jet.flight.yawRate / flight->RateScale;
-    auto* damage = obj->addComponent<DamageManager>();
-    damage->HP = jet.flight.health;
-    damage->BlastSize = 2.0f;
-    obj->addComponent<PlayerDead>();
-    obj->addComponent<PlayerManager>();
-    arm(engine, obj, jet.flight.gunDamage, jet.flight.missileDamage, true);
-    // The cockpit view the camera button cycles to; the player manager hands it to the rig.
-    auto* cockpit = engine.createObject("CockpitView", &obj->transform());
-    cockpit->transform().setLocalPosition({0.0f, 1.4f, 3.5f});
-    auto* cockpitCamera = cockpit->addComponent<Camera>();
-    cockpitCamera->farClipPlane = 6000.0f;
-    cockpitCamera->setEnabled(false);
-    obj->addComponent<FlightHUD>()->CockpitCamera = {cockpit};
-    auto* pilot = obj->addComponent<PlayerController>();
-    pilot->graphic = model;
-    pilot->startpos = reference;
-    obj->setActive(false);
-    return obj;
-}
 
 GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit,
                       int environment, int level) {
@@ -229,7 +138,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
             // Gunships hit harder level by level.
-            arm(engine, obj, 0.4f + 0.015f * static_cast<float>(level), 0.0f, false);
+            armEnemy(engine, obj, 0.4f + 0.015f * static_cast<float>(level));
             auto* gunner = obj->addComponent<TurretGunner>();
             gunner->gun = obj->getComponentInChildren<WeaponLauncher>(true);
             gunner->gun->FireRate = 1.2f;
@@ -244,7 +153,7 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             flight->Speed = flight->MoveSpeed = 45.0f;
             flight->SpeedMax = 70.0f;
             obj->addComponent<DamageManager>()->HP = unit.health;
-            arm(engine, obj, 1.0f + 0.03f * static_cast<float>(level), 0.0f, false);
+            armEnemy(engine, obj, 1.0f + 0.03f * static_cast<float>(level));
             // Slower to turn than the player's jets, a little quicker level by level, and no
             // steeper in a climb or dive than a player's jet can follow.
             auto* ai = obj->addComponent<AIController>();
@@ -296,7 +205,7 @@ Level_Data buildLevel(Engine& engine, const LevelRecordContent& level) {
 }
 
 GameObject* buildCheckpoint(Engine& engine) {
-    auto* obj = engine.createObject("Checkpoint");
+    auto* obj = engine.createObject("level1checkPoint");
     MeshBuilder b;
     b.setColor(rgb(0xffc83a));
     constexpr int kSegments = 24;

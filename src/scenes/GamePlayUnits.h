@@ -1,6 +1,6 @@
 #pragma once
-// The 3D side of the gameplay scene: the twelve jets, the tutorial jet, the level groups
-// with their enemies and ground targets, and the tutorial checkpoint.
+// The 3D side of the gameplay scene: the level groups with their enemies and ground
+// targets, and the tutorial checkpoint (the jets come from scenes/PlayerJet.h).
 #include <vector>
 
 #include "levelplay/LevelContent.h"
@@ -12,8 +12,6 @@ class Engine;
 class GameObject;
 struct Level_Data;
 
-// One jet of the hangar, hidden; flown when LevelManager keeps it.
-GameObject* buildPlayerJet(Engine& engine, const JetContent& jet, const char* name);
 // One enemy unit or ground target of level `level` under `parent`, on the environment's
 // ground; its guns grow stronger with the level.
 GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& unit,

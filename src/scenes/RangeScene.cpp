@@ -19,10 +19,13 @@
 #include "kits/flightkit/Target.h"
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
+#include "kits/touchinput/ButtonShortcut.h"
 #include "kits/touchinput/TouchControls.h"
 #include "kits/touchinput/TouchInput.h"
+#include "levelplay/LevelContent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -31,7 +34,10 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiFactory.h"
+#include "progress/Preferences.h"
+#include "scenes/PlayerJet.h"
 
 namespace kes {
 
@@ -49,37 +55,8 @@ std::shared_ptr<Material> lit() {
     return m;
 }
 
-std::shared_ptr<Mesh> tracerMesh() {
-    static auto m = [] {
-        MeshBuilder b;
-        b.setColor(rgb(0xffe07a));
-        b.box({0, 0, 0}, {0.3f, 0.3f, 4.0f});
-        return b.build("Tracer");
-    }();
-    return m;
-}
-
 float ground(float x, float z) {
     return std::max(0.0f, groundHeight(kRangeGround, x, z));
-}
-
-Prefab roundPrefab(float damage) {
-    return [damage](Engine& engine) {
-        GameObject* o = engine.createObject("Round");
-        o->addComponent<MeshRenderer>(tracerMesh(), lit());
-        o->addComponent<Projectile>()->Damage = damage;
-        return o;
-    };
-}
-
-Prefab missilePrefab() {
-    return [](Engine& engine) {
-        static auto mesh = makeMissileMesh();
-        GameObject* o = engine.createObject("Missile");
-        o->addComponent<MeshRenderer>(mesh, lit());
-        o->addComponent<Missile>();
-        return o;
-    };
 }
 
 void flyingBody(GameObject* o) {
@@ -105,8 +82,8 @@ public:
     }
 };
 
-// What the range keeps: respawning what was shot, a running tally, a fresh start after the
-// jet is lost, and the desktop's view key.
+// What the range keeps: respawning what was shot, a running tally and a fresh start after
+// the jet is lost.
 class RangeMaster : public Component, public FlightLevel {
 public:
     RangeOptions options;
@@ -128,9 +105,6 @@ public:
     }
 
     void update() override {
-        TouchInput& input = TouchInput::of(engine());
-        if (input.buttonDown("View"))
-            if (PlayerController* pilot = PlayerController::instance) pilot->ChangeVieew();
         if (Text* t = tally.get())
             t->text = "KILLS " + std::to_string(kills_) + "   TARGETS " + std::to_string(targets_);
     }
@@ -194,59 +168,40 @@ GameObject* RangeMaster::spawnGroundTarget(Engine& engine, const std::string& ki
     return o;
 }
 
-void arm(Engine& engine, GameObject* aircraft, bool player) {
+// An enemy fighter's gun, which never runs dry.
+void armEnemy(Engine& engine, GameObject* aircraft) {
     auto* gun = engine.createObject("Gun", &aircraft->transform())->addComponent<WeaponLauncher>();
     gun->transform().setLocalPosition({0.0f, -0.3f, 8.0f});
-    gun->Missile = roundPrefab(player ? 10.0f : 3.0f);
-    gun->FireRate = player ? 0.08f : 0.3f;
-    gun->Spread = player ? 0.4f : 1.5f;
+    gun->Missile = gunRoundPrefab(3.0f);
+    gun->FireRate = 0.3f;
+    gun->Spread = 1.5f;
     gun->InfinityAmmo = true;
-    if (player) {
-        auto* rack = engine.createObject("MissileRack", &aircraft->transform())
-                         ->addComponent<WeaponLauncher>();
-        rack->transform().setLocalPosition({0.0f, -0.8f, 2.0f});
-        rack->Missile = missilePrefab();
-        rack->FireRate = 1.0f;
-        rack->InfinityAmmo = true;
-        rack->Seeker = true;
-        rack->TargetTag = {"Enemy", "Target"};
-        rack->TargetLockedTexture = iconSprite(Icon::Crosshair);
-        // The range is no tutorial: its lock marker always shows.
-        rack->DropLockTextureInTutorial = false;
-    }
-    auto* weapons = aircraft->addComponent<WeaponController>();
-    weapons->CurrentWeapon = player ? 1 : 0;
+    aircraft->addComponent<WeaponController>();
 }
 
-GameObject* buildJet(Engine& engine) {
-    GameObject* jet = engine.createObject("Jet");
-    jet->setTag("Player");
-    jet->transform().setPosition({0.0f, kFlightHeight, -500.0f});
-    GameObject* model = engine.createObject("Model", &jet->transform());
-    model->addComponent<MeshRenderer>(makeJetMesh(jetPreset(0)), lit());
-    GameObject* reference = engine.createObject("ReferenceAttitude", &jet->transform());
-    jet->addComponent<CapsuleCollider>(1.5f, 14.0f, 2);
-    flyingBody(jet);
-    auto* flight = jet->addComponent<FlightSystem>();
-    flight->MoveSpeed = flight->Speed;
-    auto* dm = jet->addComponent<DamageManager>();
-    dm->HP = 300.0f;
-    dm->CollisionDamage = 2.0f;
-    dm->BlastSize = 2.0f;
-    jet->addComponent<PlayerDead>();
-    jet->addComponent<PlayerManager>();
-    arm(engine, jet, true);
-    GameObject* cockpit = engine.createObject("CockpitView", &jet->transform());
-    // Just over the canopy, so the nose is in view and the glass is not.
-    cockpit->transform().setLocalPosition({0.0f, 2.6f, 2.5f});
-    auto* cockpitCamera = cockpit->addComponent<Camera>();
-    cockpitCamera->farClipPlane = 5000.0f;
-    cockpitCamera->setEnabled(false);
-    jet->addComponent<FlightHUD>()->CockpitCamera = {cockpit};
-    auto* pilot = jet->addComponent<PlayerController>();
-    pilot->graphic = model;
-    pilot->startpos = reference;
-    return jet;
+// The jet the gameplay scene flies for this index, shown at the range's start line.
+GameObject* buildJet(Engine& engine, const JetContent& jet) {
+    GameObject* obj = buildPlayerJet(engine, jet, "Jet");
+    obj->transform().setPosition({0.0f, kFlightHeight, -500.0f});
+    // Practice is free: the range's launchers never run dry, so they never draw on the
+    // stored "Bullets" and "Missiles", and no tutorial hides the lock marker here.
+    for (WeaponLauncher* launcher : obj->getComponentsInChildren<WeaponLauncher>(true)) {
+        launcher->InfinityAmmo = true;
+        launcher->DropLockTextureInTutorial = false;
+    }
+    obj->setActive(true);
+    return obj;
+}
+
+// The jet index the range flies: the option's, else the selected one, kept in the hangar.
+std::size_t rangeJet(const RangeOptions& options, std::size_t jetCount) {
+    int index = options.jet;
+    if (index < 0) index = KeyValueStore::hasCurrent() ? Preferences::GetCurrentPlayer() : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= jetCount) {
+        Log::error("range: jet ", index, " does not exist; flying jet 0");
+        index = 0;
+    }
+    return static_cast<std::size_t>(index);
 }
 
 void buildEnemyAircraft(Engine& engine, int n, bool fire) {
@@ -269,7 +224,7 @@ void buildEnemyAircraft(Engine& engine, int n, bool fire) {
     auto* f = o->addComponent<FlightSystem>();
     f->Speed = f->MoveSpeed = 45.0f;
     o->addComponent<DamageManager>()->HP = 60.0f;
-    arm(engine, o, false);
+    armEnemy(engine, o);
     auto* ai = o->addComponent<AIController>();
     if (!fire) ai->AttackRange = 0.0f;
 }
@@ -280,7 +235,7 @@ GameObject* buildChaseCamera(Engine& engine, GameObject* jet) {
     chase->transform().setPosition(jet->transform().position() + glm::vec3(0.0f, 5.0f, -10.0f));
     chase->transform().lookAt(jet->transform().position() + glm::vec3(0.0f, 0.0f, 10.0f));
     auto* cam = chase->addComponent<Camera>();
-    cam->farClipPlane = 5000.0f;
+    cam->farClipPlane = kPlayerViewDistance;
     chase->addComponent<AudioListener>();
     auto* rig = chase->addComponent<FlightView>();
     rig->Target = jet;
@@ -315,6 +270,7 @@ void buildInterface(Engine& engine, GameObject* jet, RangeMaster* master) {
     view->onClick.addListener([] {
         if (PlayerController* pilot = PlayerController::instance) pilot->ChangeVieew();
     });
+    view->gameObject().addComponent<ButtonShortcut>("View");
 
     auto* hud = jet->getComponent<FlightHUD>();
     hud->SpeedText = ui::label(canvas, "Speed", at({0, 1}, {130, -40}, {240, 40}), "", 24,
@@ -346,9 +302,16 @@ void buildRange(Engine& engine, const RangeOptions& options) {
     ground->addComponent<BoxCollider>(glm::vec3(6000.0f, 10.0f, 6000.0f));
     ground->setTag("Ground");
 
+    const std::vector<JetContent>* jets = nullptr;
+    try {
+        jets = &gameContent().jets;
+    } catch (const ContentError& e) {
+        Log::error("range: ", e.what());
+        return;
+    }
     auto* master = engine.createObject("Range")->addComponent<RangeMaster>();
     master->options = options;
-    GameObject* jet = buildJet(engine);
+    GameObject* jet = buildJet(engine, (*jets)[rangeJet(options, jets->size())]);
     buildChaseCamera(engine, jet);
     for (int i = 0; i < options.drones; ++i) RangeMaster::spawnDrone(engine, i);
     const char* kinds[] = {"Tank", "Bunker", "MissileSite"};

@@ -1,5 +1,6 @@
 #pragma once
-// The flight test range: one jet behind the chase camera with the on-screen controls, a few
+// The flight test range: the player's jet (built as the gameplay scene builds it) behind
+// the chase camera with the on-screen controls, a few
 // drifting target drones and ground targets that come back after they are destroyed. No
 // level runs: losing the jet starts the range again.
 namespace kes {
@@ -7,6 +8,8 @@ namespace kes {
 class Engine;
 
 struct RangeOptions {
+    // The jet of content/jets.json to fly; -1 flies the selected jet ("currentPlayer").
+    int jet = -1;
     int drones = 4;
     int groundTargets = 3;
     // Enemy aircraft that hunt the jet (none on the plain range).

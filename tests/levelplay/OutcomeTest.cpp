@@ -80,7 +80,7 @@ TEST_F(GamePlayTest, TheFirstCompletionWritesProgressAndOffersTheFirstRewardJet)
     EXPECT_FLOAT_EQ(gm().BreakBar->fillAmount(), first.Break);
     EXPECT_FLOAT_EQ(gm().HandlingBar->fillAmount(), first.Handling);
 
-    press("CollectButton");
+    press("CollectVehicleRewardButton");
     EXPECT_EQ(Preferences::GetCurrentPlayer(), first.Carindex);
     EXPECT_FALSE(gm().CollectVehicleRewardButton->interactable);
     run(0.5 - 1.0 / 60);
@@ -124,7 +124,7 @@ TEST_F(GamePlayTest, ReplayingAnOldLevelPaysButGrowsNothing) {
     EXPECT_EQ(gm().ShowScore->text, "1500");
     EXPECT_EQ(get(keys::kLevelUnlock), 6);
     EXPECT_EQ(get(keys::kRewardPlaneCounter, 1), 1);
-    press("NextButton");
+    press("nextButton");
     run(3.1);
     EXPECT_EQ(get(keys::kLevel), 4);
     EXPECT_EQ(lm().curLevel, 4) << "the next level's scene is open";
@@ -155,7 +155,7 @@ TEST_F(GamePlayTest, TheLastLevelEndsTheGameAndNextOpensLevel12) {
     ASSERT_GE(names.end() - up, 3);
     EXPECT_EQ(*(up + 1), "game_complete");
     EXPECT_EQ(*(up + 2), "level_complete_24");
-    press("NextButton");
+    press("nextButton");
     run(3.1);
     EXPECT_EQ(get(keys::kLevel), 12);
     EXPECT_EQ(lm().curLevel, 12);
@@ -168,8 +168,8 @@ TEST_F(GamePlayTest, NextPaysExactlyOnceWhicheverWaitEndsFirst) {
         backend.step();
         completeLevel();
         store->setInt(keys::kScore, 5000);
-        press("NextButton");
-        EXPECT_FALSE(button("NextButton")->interactable);
+        press("nextButton");
+        EXPECT_FALSE(button("nextButton")->interactable);
         gm().btn_Next();  // a second press, however it arrives, pays nothing more
         EXPECT_TRUE(shown(gm().coinAttraction));
         if (pausedAfterPress) {
@@ -232,7 +232,7 @@ TEST_F(GamePlayTest, TheFailedSequenceShowsItsPanelAfter2sAndLogsAfter4s) {
 TEST_F(GamePlayTest, PauseStopsGameTimeAndResumeBringsTheControlsBack) {
     startLevel(7);
     run(3.6);
-    press("PauseButton");
+    press("pauseButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(shown(gm().pnPause));
     EXPECT_FALSE(shown(gm().pnGamePlay));
@@ -242,7 +242,7 @@ TEST_F(GamePlayTest, PauseStopsGameTimeAndResumeBringsTheControlsBack) {
     run(20);  // nothing on game time moves: the objective panel stays
     EXPECT_TRUE(shown(lm().objecivePanel));
     EXPECT_EQ(lm().totalKills, kills);
-    press("ResumeButton");
+    press("btn_resume");
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(shown(gm().pnGamePlay));
     EXPECT_TRUE(shown(gm().pn_Cf2));

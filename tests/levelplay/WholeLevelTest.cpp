@@ -62,7 +62,7 @@ TEST_F(GamePlayTest, Level1OnAFreshStoreFromFirstFrameToTheNextLevel) {
     EXPECT_EQ(get(keys::kRewardPlaneCounter), 2);
     EXPECT_EQ(get(keys::kLastRewardedCar), 1);
     EXPECT_EQ(get(keys::jetKey(reward.Carindex)), 1);
-    press("CollectButton");
+    press("CollectVehicleRewardButton");
     run(2.1);
     ASSERT_TRUE(shown(gm().pnLevelComplete));
     EXPECT_EQ(gm().ShowScore->text, "500");
@@ -71,7 +71,7 @@ TEST_F(GamePlayTest, Level1OnAFreshStoreFromFirstFrameToTheNextLevel) {
               (std::vector<std::string>{Analytics::EventLevelStart, "level_1_start",
                                         Analytics::EventLevelUp, "level_complete_1"}));
 
-    press("NextButton");
+    press("nextButton");
     run(4.1);
     EXPECT_EQ(get(keys::kScore), coinsFromKills + 500);
     EXPECT_EQ(get(keys::kLevel), 2);

@@ -101,7 +101,7 @@ TEST_F(ScenesTest, TheOnScreenGunAndMissileButtonsFireTheirOwnWeapons) {
     const struct {
         const char* button;
         bool gunFires, rackFires;
-    } cases[] = {{"FireControls/Fire4", true, false}, {"FireControls/Fire1", false, true}};
+    } cases[] = {{"FireControls/Fire4", true, false}, {"FireControls/missilebutton", false, true}};
     for (const auto& c : cases) {
         auto* obj = findObjectByPath(engine, c.button);
         ASSERT_NE(obj, nullptr) << c.button;

@@ -1,0 +1,250 @@
+// The gameplay interface as a script sees it: objects carry the names of the fields that
+// hold them (or of the operation a button calls), and pressing them by those names does
+// what the level's rules say. Also the view key, which presses the camera button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "aircraft/FlightView.h"
+#include "app/ScriptHooks.h"
+#include "kits/touchinput/TouchControls.h"
+#include "kits/touchinput/TouchInput.h"
+#include "levelplay/GamePlayFixture.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/render/Camera.h"
+
+namespace kes::test {
+namespace {
+
+class GamePlayHudTest : public GamePlayTest {
+protected:
+    GamePlayHudTest() : hooks(makeScriptHooks(engine, nullptr)) {}
+
+    // Any object by name or path, shown or hidden (a shown one wins), as a script finds it.
+    GameObject* named(const std::string& name) { return findObjectByPath(engine, name); }
+    bool isShown(const std::string& name) {
+        GameObject* o = named(name);
+        return o && o->activeInHierarchy();
+    }
+    // Presses a button by name through the script path; the failure text, or empty.
+    std::string pressNamed(const std::string& name) { return hooks.press(name); }
+    // Opens level n and waits until the heads-up display has come up.
+    void playLevel(int n, bool tutorialDone = true) {
+        startLevel(n, tutorialDone);
+        ASSERT_TRUE(backend.runUntil([&] { return isShown("pnGamePlay"); }, frames(5)));
+    }
+
+    ScriptHooks hooks;
+};
+
+TEST_F(GamePlayHudTest, EveryFieldOfTheControllersHoldsTheObjectOfItsName) {
+    startLevel(2);
+    const struct {
+        const char* name;
+        GameObject* held;
+    } cases[] = {
+        {"pnPause", gm().pnPause.get()},
+        {"pnGamePlay", gm().pnGamePlay.get()},
+        {"pnGamePlay", lm().gameplayPanel.get()},
+        {"pn_Cf2", gm().pn_Cf2.get()},
+        {"pnLevelComplete", gm().pnLevelComplete.get()},
+        {"pnGameOver", gm().pnGameOver.get()},
+        {"pnPleaseWait", gm().pnPleaseWait.get()},
+        {"nextButton", gm().nextButton.get()},
+        {"nextButton", &gm().claim->gameObject()},
+        {"ShowScore", &gm().ShowScore->gameObject()},
+        {"coinAttraction", gm().coinAttraction.get()},
+        {"Complete_anim_panel", gm().Complete_anim_panel.get()},
+        {"compInstruction", gm().compInstruction.get()},
+        {"loadingPanel", gm().loadingPanel.get()},
+        {"RewardCarPanel", gm().RewardCarPanel.get()},
+        {"RewardCarRender", &gm().RewardCarRender->gameObject()},
+        {"SpeedBar", &gm().SpeedBar->gameObject()},
+        {"BreakBar", &gm().BreakBar->gameObject()},
+        {"HandlingBar", &gm().HandlingBar->gameObject()},
+        {"CollectVehicleRewardButton", &gm().CollectVehicleRewardButton->gameObject()},
+        {"missilebutton", &gm().missilebutton->gameObject()},
+        {"flipbutton", &gm().flipbutton->gameObject()},
+        {"fakebtnimgMissile", &gm().fakebtnimgMissile->gameObject()},
+        {"unfillerMissile", &gm().unfillerMissile->gameObject()},
+        {"fakebtnimg", &gm().fakebtnimg->gameObject()},
+        {"unfiller", &gm().unfiller->gameObject()},
+        {"Music", gm().Music.get()},
+        {"gameplay_canvas", &lm().gameplay_canvas->gameObject()},
+        {"objecivePanel", lm().objecivePanel.get()},
+        {"objecivePanelText", &lm().objecivePanelText->gameObject()},
+        {"gameplayButtons", lm().gameplayButtons.get()},
+        {"instruction", &lm().instruction->gameObject()},
+        {"camButton", &lm().camButton->gameObject()},
+        {"pauseButton", &lm().pauseButton->gameObject()},
+        {"enemyCounter", &lm().enemyCounter->gameObject()},
+        {"tutorialSpawnPoint", lm().tutorialSpawnPoint.get()},
+        {"level1checkPoint", lm().level1checkPoint.get()},
+        {"joyStickEffect", lm().joyStickEffect.get()},
+        {"JoySticksubTitle", lm().JoySticksubTitle.get()},
+        {"raceBtnsSubTitle", lm().raceBtnsSubTitle.get()},
+        {"cruiseSubTitle", lm().cruiseSubTitle.get()},
+        {"fader", lm().fader.get()},
+        {"tutPlayer", lm().tutPlayer.get()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.held, nullptr) << c.name;
+        EXPECT_EQ(named(c.name), c.held) << c.name;
+    }
+}
+
+TEST_F(GamePlayHudTest, ThePauseButtonShowsPnPauseAndResumeBringsTheControlsBack) {
+    playLevel(2);
+    EXPECT_EQ(pressNamed("pauseButton"), "");
+    backend.step();
+    EXPECT_TRUE(isShown("pnPause"));
+    EXPECT_FALSE(isShown("pnGamePlay"));
+    EXPECT_FALSE(isShown("pn_Cf2"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_NE(pressNamed("camButton"), "") << "the camera button went with the display";
+    EXPECT_EQ(pressNamed("btn_resume"), "");
+    backend.step();
+    EXPECT_FALSE(isShown("pnPause"));
+    EXPECT_TRUE(isShown("pnGamePlay"));
+    EXPECT_TRUE(isShown("pn_Cf2"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GamePlayHudTest, DuringTheTutorialThePauseAndCameraButtonsAreNotLive) {
+    playLevel(1, false);
+    for (const char* name : {"pauseButton", "camButton"})
+        EXPECT_NE(pressNamed(name).find("not interactable"), std::string::npos) << name;
+    EXPECT_FALSE(isShown("pnPause"));
+}
+
+TEST_F(GamePlayHudTest, TheCompletePanelShowsTheRewardAndNextPaysIt) {
+    store->setInt(keys::kLevelUnlock, 5);  // a replay: no reward jet is offered
+    playLevel(3);
+    completeLevel();
+    ASSERT_TRUE(isShown("pnLevelComplete"));
+    EXPECT_EQ(named("ShowScore")->getComponent<Text>()->text, "1500");
+    const int before = get(keys::kScore);
+    EXPECT_EQ(pressNamed("nextButton"), "");
+    EXPECT_TRUE(isShown("coinAttraction"));
+    EXPECT_FALSE(named("nextButton")->getComponent<Button>()->interactable) << "Next pays once";
+    run(4.1);
+    EXPECT_EQ(get(keys::kScore), before + 1500);
+}
+
+TEST_F(GamePlayHudTest, TheFailedPanelsButtonsAreTheShownOnesOfTheirNames) {
+    playLevel(2);
+    gm().GameOver();
+    run(2.1);
+    ASSERT_TRUE(isShown("pnGameOver"));
+    // The complete panel's Levels button has the same name; the shown one is found.
+    EXPECT_EQ(&named("btn_Levels")->transform().parent()->gameObject(), gm().pnGameOver.get());
+    EXPECT_EQ(pressNamed("btn_Replay_Fail"), "");
+    backend.step();
+    EXPECT_EQ(openScene(), "Loading");
+}
+
+TEST_F(GamePlayHudTest, TheRewardOfferShowsTheJetsBarsAndCollectFliesIt) {
+    playLevel(1);
+    completeLevel();
+    ASSERT_TRUE(isShown("RewardCarPanel"));
+    const auto& first = content.rewardJets.front();
+    EXPECT_FLOAT_EQ(named("BreakBar")->getComponent<Image>()->fillAmount(), first.Break);
+    EXPECT_EQ(pressNamed("CollectVehicleRewardButton"), "");
+    EXPECT_EQ(get(keys::kCurrentPlayer), first.Carindex);
+    run(0.6);
+    EXPECT_FALSE(isShown("RewardCarPanel"));
+    EXPECT_TRUE(isShown("pnLevelComplete"));
+}
+
+// Both cool-down buttons are built by one helper; each grey icon and fill belongs to its
+// own button.
+TEST_F(GamePlayHudTest, APressedCoolDownButtonIsCoveredByItsOwnIconAndFill) {
+    const struct {
+        const char* button;
+        const char* cooling;
+        const char* fill;
+        const char* otherFill;
+    } cases[] = {{"missilebutton", "fakebtnimgMissile", "unfillerMissile", "unfiller"},
+                 {"flipbutton", "fakebtnimg", "unfiller", "unfillerMissile"}};
+    for (const auto& c : cases) {
+        playLevel(2);
+        auto* button = named(c.button)->getComponent<TouchButton>();
+        button->press();
+        run(0.2);
+        button->release();
+        EXPECT_FALSE(button->enabled()) << c.button;
+        EXPECT_TRUE(named(c.cooling)->getComponent<Image>()->enabled()) << c.button;
+        Image* fill = named(c.fill)->getComponent<Image>();
+        EXPECT_TRUE(fill->enabled()) << c.button;
+        EXPECT_LT(fill->fillAmount(), 1.0f) << c.button;
+        EXPECT_FALSE(named(c.otherFill)->getComponent<Image>()->enabled()) << c.button;
+    }
+}
+
+class ViewKeyTest : public GamePlayHudTest {
+protected:
+    ViewKeyTest() { device = engine.addSystem(std::make_unique<DeviceInput>()); }
+    Camera* cockpit() {
+        return lm().Player->transform().find("CockpitView")->gameObject().getComponent<Camera>();
+    }
+    Camera* chase() { return FlightView::instance->gameObject().getComponent<Camera>(); }
+    void holdView(bool byKey, bool down) {
+        if (byKey)
+            device->feedKey(Key::C, down);
+        else
+            TouchInput::of(engine).scriptHold("View", down);
+    }
+    DeviceInput* device = nullptr;
+};
+
+// The C key reaches the view through the input map's "View"; a script's hold of "View"
+// takes the same path. Held down, it switches once.
+TEST_F(ViewKeyTest, PressingViewCyclesTheCameraOnceAPress) {
+    const struct {
+        const char* how;
+        bool byKey;
+    } cases[] = {{"the C key", true}, {"a script", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        playLevel(2);
+        ASSERT_TRUE(chase()->enabled());
+        ASSERT_FALSE(cockpit()->enabled());
+        holdView(c.byKey, true);
+        run(0.5);
+        EXPECT_TRUE(cockpit()->enabled());
+        EXPECT_FALSE(chase()->enabled());
+        holdView(c.byKey, false);
+        backend.step();
+        holdView(c.byKey, true);
+        backend.step();
+        holdView(c.byKey, false);
+        backend.step();
+        EXPECT_TRUE(chase()->enabled()) << "the second press cycles back";
+        EXPECT_FALSE(cockpit()->enabled());
+    }
+}
+
+TEST_F(ViewKeyTest, TheViewKeyDoesNothingWhereTheCameraButtonCannotBePressed) {
+    const struct {
+        const char* when;
+        bool tutorialDone;
+        bool paused;
+    } cases[] = {{"in the tutorial", false, false}, {"while paused", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        playLevel(c.tutorialDone ? 2 : 1, c.tutorialDone);
+        if (c.paused) {
+            ASSERT_EQ(pressNamed("pauseButton"), "");
+        }
+        backend.step();
+        device->feedKey(Key::C, true);
+        backend.step();
+        device->feedKey(Key::C, false);
+        backend.step();
+        EXPECT_TRUE(chase()->enabled());
+        EXPECT_FALSE(cockpit()->enabled());
+    }
+}
+
+}  // namespace
+}  // namespace kes::test

@@ -222,6 +222,7 @@ TEST_F(SequenceTest, SequencesAndInvokesOfWhatIsMarkedForDestroyDoNotRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* parent = engine.createObject("parent");
+        const Ref<GameObject> left = parent;
         auto* r = engine.createObject("r", &parent->transform())->addComponent<Resumer>();
         auto* d = engine.createObject("d")->addComponent<Destroyer>();
         int resumes = 0;
@@ -234,7 +235,7 @@ TEST_F(SequenceTest, SequencesAndInvokesOfWhatIsMarkedForDestroyDoNotRun) {
         backend.step();
         EXPECT_FALSE(d->act) << "the destroy was asked for in this frame's update";
         EXPECT_EQ(resumes, 2);
-        engine.destroy(parent);
+        engine.destroy(left.get());  // what the case left standing
         engine.destroy(&d->gameObject());
         backend.step();
     }

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -50,9 +51,26 @@ private:
     Engine& engine_;
 };
 
+// KESTROVANE_READY_FILE names a file the game writes "ready" into once its first frame
+// has run, so that whoever started it (a test, a supervisor) knows it is up without
+// guessing how long that takes.
+class ReadyNotice : public System {
+public:
+    void render() override {
+        if (written_) return;
+        written_ = true;
+        if (const char* path = std::getenv("KESTROVANE_READY_FILE"))
+            std::ofstream(path) << "ready\n";
+    }
+
+private:
+    bool written_ = false;
+};
+
 // Adds the systems every run has, in the order their beginFrame must run.
 KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
     engine.addSystem(std::make_unique<StopOnSignal>(engine));
+    engine.addSystem(std::make_unique<ReadyNotice>());
     engine.addSystem(std::make_unique<DeviceInput>());
     const auto folder = dataFolder(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);

@@ -31,8 +31,8 @@ constexpr float kRoundSpeed = 500.0f;
 constexpr float kExtendBelow = 220.0f;  // a fighter this close and off the nose ...
 constexpr float kExtendOffNose = 0.6f;  // ... (radians) is run from ...
 constexpr float kExtendUntil = 420.0f;  // ... until it is this far
-constexpr int kExtendFrames = 360;      // or for this long at most
-constexpr int kTurnInFrames = 300;
+constexpr double kRunOutAtMost = 6.0;   // or for this long (seconds)
+constexpr double kTurnInSeconds = 5.0;  // then it turns in and keeps at it this long
 constexpr float kCruiseAltitude = 220.0f;
 constexpr float kPassedBelow = 150.0f;  // a ground target this close and off the nose too
 constexpr float kKeepTarget = 0.4f;     // keeps its target unless another is this much nearer
@@ -125,8 +125,36 @@ AutopilotCommand steerToward(const glm::vec3& position, const glm::quat& rotatio
 }
 
 void Autopilot::setOn(bool on) {
-    if (on_ && !on) release();
+    if (on_ == on) return;
     on_ = on;
+    if (on) {
+        startSequence(manoeuvre());
+    } else {
+        stopSequences();
+        runningOut_ = false;
+        foe_ = {};
+        release();
+    }
+}
+
+// An enemy fighter turns with the jet: circling close behind each other nobody gets a
+// shot. Past a ground target, the same: a tight loop round it never lines the gun up.
+// So run out from it first, then turn and meet it head-on.
+Sequence Autopilot::manoeuvre() {
+    for (;;) {
+        co_await waitUntil([this] {
+            return foe_.turnsWithUs && foe_.distance < foe_.tooClose &&
+                   foe_.offNose > kExtendOffNose;
+        });
+        runningOut_ = true;
+        const double giveUpAt = engine_.time().time + kRunOutAtMost;
+        while (foe_.turnsWithUs && foe_.distance <= kExtendUntil && engine_.time().time < giveUpAt)
+            co_await nextFrame();
+        runningOut_ = false;
+        if (!foe_.turnsWithUs) continue;  // it went down, or the target changed: nothing to meet
+        // Turned in, it keeps at it a while, even if the other closes.
+        co_await seconds(kTurnInSeconds);
+    }
 }
 
 void Autopilot::release() {
@@ -142,6 +170,7 @@ void Autopilot::endOfFrame() {
     GameObject* jet = FlightLevel::of(engine_).playerJet(engine_);
     FlightSystem* flight = jet ? jet->getComponent<FlightSystem>() : nullptr;
     if (!flight) {
+        foe_ = {};
         release();
         return;
     }
@@ -180,25 +209,10 @@ void Autopilot::endOfFrame() {
                                    1.0f))
             : 0.0f;
 
-    // An enemy fighter turns with the jet: circling close behind each other nobody gets a
-    // shot. Run out from it first, then turn and meet it head-on.
-    // Past a ground target, the same: a tight loop round it never lines the gun up.
+    // The manoeuvre (run out, turn in) reads this next frame.
     const bool ground = target && target->getComponent<Target>();
-    const float extendBelow = enemyFlight ? kExtendBelow : kPassedBelow;
-    // Once it has run out it turns in and keeps at it a while, even if the other closes.
-    if (turnInFrames_ > 0) --turnInFrames_;
-    if (!enemyFlight && !ground) {
-        extending_ = false;
-    } else if (!extending_) {
-        if (turnInFrames_ == 0 && distance < extendBelow && offNose > kExtendOffNose) {
-            extending_ = true;
-            extendFrames_ = 0;
-        }
-    } else if (distance > kExtendUntil || ++extendFrames_ > kExtendFrames) {
-        extending_ = false;
-        turnInFrames_ = kTurnInFrames;
-    }
-    if (extending_) {
+    foe_ = {enemyFlight || ground, distance, offNose, enemyFlight ? kExtendBelow : kPassedBelow};
+    if (runningOut_) {
         glm::vec3 away = position - targetPosition;
         away.y = 0.0f;
         away = glm::length(away) > 1e-3f ? glm::normalize(away)
@@ -209,7 +223,7 @@ void Autopilot::endOfFrame() {
     AutopilotCommand c =
         steerToward(position, rotation, haveTarget ? &aim : nullptr,
                     {flight->rollRate(), flight->pitchRate()}, groundHeight, climbing_);
-    if (extending_) c.gun = c.missile = false;
+    if (runningOut_) c.gun = c.missile = false;
     // Missiles once the seeker has locked on, most of them kept for fighters, which the gun
     // hardly catches: at the one it is after, and not so close that the missile cannot turn.
     const auto* weapons = jet->getComponent<WeaponController>();

@@ -39,12 +39,21 @@ public:
 
 private:
     void release();
+    Sequence manoeuvre();
+
+    // The target as the last frame saw it, for the manoeuvre.
+    struct Foe {
+        bool turnsWithUs = false;  // a fighter, or a ground target it circles
+        float distance = 0.0f;
+        float offNose = 0.0f;   // radians
+        float tooClose = 0.0f;  // nearer than this and off the nose, it runs out
+    };
+
     Engine& engine_;
     bool on_ = false;
     bool climbing_ = false;
-    bool extending_ = false;  // running out from a fighter before turning to meet it
-    int extendFrames_ = 0;
-    int turnInFrames_ = 0;
+    Foe foe_;
+    bool runningOut_ = false;  // from a fighter, before turning to meet it
     Ref<GameObject> current_;  // the target it is after
 };
 

@@ -8,6 +8,8 @@
 #include "levelplay/MenuHandOver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
@@ -41,12 +43,29 @@ TEST_F(ScenesTest, TheGameplayChainOfScenesIsRegistered) {
 }
 
 TEST_F(ScenesTest, EachEnvironmentSceneBringsItsGroundAndScenery) {
-    for (const char* name : {"sea", "green", "desert"}) {
-        engine.scenes().loadScene(name);
+    struct Case {
+        const char* scene;
+        std::vector<std::string> scenery;
+    };
+    const Case cases[] = {{"sea", {"Islands", "Ship"}},
+                          {"green", {"Woods", "Farms"}},
+                          {"desert", {"Mesas", "Oasis"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine.scenes().loadScene(c.scene);
         backend.step();
-        auto* root = engine.find(name);
-        ASSERT_NE(root, nullptr) << name;
-        EXPECT_GE(root->transform().childCount(), 3) << name << ": ground, light and scenery";
+        const std::string root = c.scene;
+        GameObject* ground = engine.find(root + "/Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_FALSE(ground->getComponentsInChildren<MeshRenderer>().empty()) << "ground tiles";
+        GameObject* sun = engine.find(root + "/Sun");
+        ASSERT_NE(sun, nullptr);
+        EXPECT_NE(sun->getComponent<Light>(), nullptr);
+        for (const std::string& piece : c.scenery) {
+            GameObject* o = engine.find(root + "/" + piece);
+            ASSERT_NE(o, nullptr) << piece;
+            EXPECT_NE(o->getComponent<MeshRenderer>(), nullptr) << piece;
+        }
     }
 }
 

@@ -13,7 +13,8 @@ constexpr double kWaitEpsilon = 1e-6;
 }
 
 Component::~Component() {
-    for (auto& s : sequences_) destroySequence(*s);
+    // While every member is still there for the frames' locals to touch.
+    sequences_.stopAll();
 }
 
 Transform& Component::transform() const {
@@ -38,89 +39,29 @@ bool Component::isActiveAndEnabled() const {
 
 SequenceId Component::startSequence(Sequence sequence) {
     if (!sequence.valid()) return 0;
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyRequested_ ||
-        gameObject_->destroyed()) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || going()) {
         Log::error("sequence not started: object '", gameObject_ ? gameObject_->name() : "?",
                    "' is inactive");
         return 0;
     }
-    auto entry = std::make_unique<RunningSequence>();
-    entry->id = nextSequenceId_++;
-    entry->handle = sequence.release();
-    entry->root = std::make_unique<detail::SequenceRoot>();
-    entry->handle.promise().root = entry->root.get();
-    entry->root->leaf = entry->handle;
-    RunningSequence* e = entry.get();
-    sequences_.push_back(std::move(entry));
     engine_->noteSequenceOwner(this);
-
-    e->resuming = true;
-    e->root->leaf.resume();
-    e->resuming = false;
-    const SequenceId id = e->id;
-    if (e->cancelled || e->root->finished) destroySequence(*e);
-    return id;
-}
-
-void Component::destroySequence(RunningSequence& s) {
-    s.cancelled = true;
-    if (s.handle && !s.resuming) {
-        s.handle.destroy();
-        s.handle = {};
-    }
+    return sequences_.start(std::move(sequence));
 }
 
 void Component::stopSequence(SequenceId id) {
-    for (auto& s : sequences_)
-        if (s->id == id) destroySequence(*s);
+    sequences_.stop(id);
 }
 
 void Component::stopSequences() {
-    for (auto& s : sequences_) destroySequence(*s);
+    sequences_.stopAll();
 }
 
 int Component::runningSequences() const {
-    int n = 0;
-    for (auto& s : sequences_)
-        if (!s->cancelled && !s->root->finished) ++n;
-    return n;
+    return sequences_.running();
 }
 
-void Component::stepSequences(double scaledDt, double realDt, std::int64_t frame) {
-    for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        RunningSequence* s = sequences_[i].get();
-        if (s->cancelled || s->root->finished) continue;
-        detail::Wait& w = s->root->wait;
-        if (w.startFrame >= frame) continue;  // a wait begun this frame counts from the next
-        bool ready = false;
-        switch (w.kind) {
-            case detail::WaitKind::Scaled:
-                w.remaining -= scaledDt;
-                ready = w.remaining <= kWaitEpsilon;
-                break;
-            case detail::WaitKind::Real:
-                w.remaining -= realDt;
-                ready = w.remaining <= kWaitEpsilon;
-                break;
-            case detail::WaitKind::NextFrame:
-            case detail::WaitKind::None:
-                ready = true;
-                break;
-            case detail::WaitKind::Until:
-                ready = !w.until || w.until();
-                break;
-        }
-        if (!ready || s->cancelled) continue;
-        w.kind = detail::WaitKind::None;
-        w.until = nullptr;
-        s->resuming = true;
-        s->root->leaf.resume();
-        s->resuming = false;
-        if (s->cancelled || s->root->finished) destroySequence(*s);
-    }
-    std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& s) {
-        return s->cancelled && !s->handle;
-    });
+bool Component::going() const {
+    return destroyRequested_ || gameObject_->destroyed();
 }
 
 void Component::addInvoke(std::string key, std::function<void()> call, double delay, double rate) {
@@ -160,7 +101,7 @@ void Component::stepInvokes(double scaledDt, std::int64_t frame) {
             invokes_[i].cancelled = true;
         auto call = invokes_[i].call;
         call();
-        if (destroyRequested_) break;
+        if (going()) break;
     }
     std::erase_if(invokes_, [](const PendingInvoke& i) { return i.cancelled; });
 }
@@ -178,16 +119,6 @@ bool Component::receiveMessage(const std::string& name, const std::any& arg) {
         found = true;
     }
     return found;
-}
-
-void Sequence::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::error("timed sequence failed: ", e.what());
-    } catch (...) {
-        Log::error("timed sequence failed");
-    }
 }
 
 }  // namespace kes

@@ -102,13 +102,6 @@ private:
     friend class Engine;
     friend class GameObject;
 
-    struct RunningSequence {
-        SequenceId id;
-        Sequence::Handle handle;
-        std::unique_ptr<detail::SequenceRoot> root;
-        bool resuming = false;
-        bool cancelled = false;
-    };
     struct PendingInvoke {
         std::string key;
         std::function<void()> call;
@@ -125,9 +118,9 @@ private:
     void addInvoke(std::string key, std::function<void()> call, double delay, double rate);
     void cancelInvokeKey(const std::string& key);
     bool isInvokingKey(const std::string& key) const;
-    void stepSequences(double scaledDt, double realDt, std::int64_t frame);
     void stepInvokes(double scaledDt, std::int64_t frame);
-    void destroySequence(RunningSequence& s);
+    // Going: destroy asked for it or its object, so nothing of it runs any more.
+    bool going() const;
 
     GameObject* gameObject_ = nullptr;
     Engine* engine_ = nullptr;
@@ -140,10 +133,9 @@ private:
     bool queued_ = false;  // waiting for its build scope to end
     bool inSequenceOwners_ = false, inInvokeOwners_ = false;
     bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
-    std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    SequenceSet sequences_;
     std::vector<PendingInvoke> invokes_;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> messageHandlers_;
-    SequenceId nextSequenceId_ = 1;
 };
 
 }  // namespace kes

@@ -15,6 +15,9 @@ namespace detail {
 std::int64_t currentFrame() {
     return g_current ? g_current->time().frameCount : 0;
 }
+std::int64_t currentFixedStep() {
+    return g_current ? g_current->time().fixedStepCount : 0;
+}
 }  // namespace detail
 
 Engine::Engine() : scenes_(*this), previous_(g_current) {
@@ -48,6 +51,11 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
         o->transform_.parent_ = parent;
         parent->children_.push_back(&o->transform_);
         o->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+        // A child of an object already going (even from its own onDestroy) goes with it.
+        if (parent->gameObject().destroyRequested_) {
+            o->destroyRequested_ = true;
+            objectsToDestroy_.push_back(o);
+        }
     }
     return o;
 }
@@ -209,7 +217,8 @@ void Engine::frame(double realDt) {
     t.deltaTime = capped * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += capped;
-    t.realtimeSinceStartup += std::max(0.0, realDt);
+    t.realDeltaTime = std::max(0.0, realDt);
+    t.realtimeSinceStartup += t.realDeltaTime;
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->beginFrame(realDt);
     runStarts();
@@ -219,6 +228,7 @@ void Engine::frame(double realDt) {
     while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         ++steps;
+        ++t.fixedStepCount;
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i)
@@ -226,6 +236,7 @@ void Engine::frame(double realDt) {
         // By index: a system may be added while the loop runs (physics on first use).
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i].second->physicsStep(static_cast<float>(t.fixedDeltaTime));
+        runFixedStepSequences();
         t.inFixedStep = false;
     }
     // Too far behind: drop the backlog rather than spiral.
@@ -240,6 +251,7 @@ void Engine::frame(double realDt) {
         if (runnable(lateUpdaters_[i])) lateUpdaters_[i]->lateUpdate();
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->endOfFrame();
+    countDelayedDestroys();
     processDestroys();
     scenes_.endOfFrame();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->render();
@@ -257,22 +269,40 @@ void Engine::noteInvokeOwner(Component* c) {
     invokeOwners_.push_back(c);
 }
 
-void Engine::runSequencesAndInvokes() {
-    const std::int64_t frame = time_.frameCount;
+SequenceSet::Clock Engine::sequenceClock() const {
+    return {time_.deltaTime, time_.realDeltaTime, time_.frameCount, time_.fixedStepCount};
+}
+
+void Engine::runFixedStepSequences() {
+    const SequenceSet::Clock clock = sequenceClock();
     for (std::size_t i = 0; i < sequenceOwners_.size(); ++i) {
         Component* c = sequenceOwners_[i];
-        if (c->dead_) continue;
-        c->stepSequences(time_.deltaTime, time_.unscaledDeltaTime, frame);
+        if (c->dead_ || c->going()) continue;
+        c->sequences_.step(clock, SequenceSet::Phase::FixedStep, [c] { return c->going(); });
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->sequences_.step(clock, SequenceSet::Phase::FixedStep, nullptr);
+}
+
+void Engine::runSequencesAndInvokes() {
+    const SequenceSet::Clock clock = sequenceClock();
+    // Nothing of an object marked for destroy runs again, whoever asked and when.
+    for (std::size_t i = 0; i < sequenceOwners_.size(); ++i) {
+        Component* c = sequenceOwners_[i];
+        if (c->dead_ || c->going()) continue;
+        c->sequences_.step(clock, SequenceSet::Phase::Frame, [c] { return c->going(); });
     }
     std::erase_if(sequenceOwners_, [](Component* c) {
         if (c->dead_ || !c->sequences_.empty()) return c->dead_;
         c->inSequenceOwners_ = false;
         return true;
     });
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->sequences_.step(clock, SequenceSet::Phase::Frame, nullptr);
     for (std::size_t i = 0; i < invokeOwners_.size(); ++i) {
         Component* c = invokeOwners_[i];
-        if (c->dead_ || c->destroyRequested_) continue;
-        c->stepInvokes(time_.deltaTime, frame);
+        if (c->dead_ || c->going()) continue;
+        c->stepInvokes(time_.deltaTime, clock.frame);
     }
     std::erase_if(invokeOwners_, [](Component* c) {
         if (c->dead_ || !c->invokes_.empty()) return c->dead_;
@@ -281,14 +311,18 @@ void Engine::runSequencesAndInvokes() {
     });
 }
 
-void Engine::processDestroys() {
+// Once a frame: a load frame runs the destroy pass twice, and the second must not
+// count the frame's time again.
+void Engine::countDelayedDestroys() {
     for (auto& d : delayedDestroys_) {
         d.remaining -= time_.deltaTime;
         if (d.remaining <= 1e-6 && d.object) destroy(d.object.get());
     }
     std::erase_if(delayedDestroys_,
                   [](const DelayedDestroy& d) { return !d.object || d.remaining <= 1e-6; });
+}
 
+void Engine::processDestroys() {
     while (!objectsToDestroy_.empty() || !componentsToDestroy_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentsToDestroy_);
@@ -353,12 +387,20 @@ void Engine::eraseDead() {
 }
 
 void Engine::destroyAllInScenes(bool includeKept) {
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_)
-        if (!o->transform_.parent() && (includeKept || o->scene_ != SceneManager::kKeptHandle))
-            roots.push_back(o.get());
-    for (GameObject* o : roots) destroy(o);
-    processDestroys();
+    // What the closing objects' onDestroy creates belongs to the closing scenes and goes
+    // with them; a round limit stops objects that keep making new ones.
+    constexpr int kMaxRounds = 16;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& o : objects_)
+            if (!o->transform_.parent() && !o->dead_ &&
+                (includeKept || o->scene_ != SceneManager::kKeptHandle))
+                roots.push_back(o.get());
+        if (roots.empty()) return;
+        for (GameObject* o : roots) destroy(o);
+        processDestroys();
+    }
+    Log::error("objects kept being created in onDestroy while the scenes closed");
 }
 
 void Engine::shutdown() {

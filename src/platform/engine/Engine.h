@@ -8,12 +8,13 @@
 //   3. fixed steps: scaled time is accumulated and spent in steps of 0.02 s (at most
 //      maxFixedStepsPerFrame; none while the time scale is 0); each step calls
 //      fixedUpdate on every component, then the systems' physicsStep (physics and its
-//      trigger/collision callbacks)
+//      trigger/collision callbacks), then the sequences waiting for nextFixedStep()
 //   4. pending start() calls, then update() on every component
-//   5. timed sequences resumed, then invokes due
+//   5. timed sequences resumed (the components', then the systems'), then invokes due
 //   6. lateUpdate()
 //   7. systems' endOfFrame (marker drawing)
-//   8. deferred destroys (onDisable, onDestroy), then scene changes
+//   8. delayed destroys counted down, deferred destroys (onDisable, onDestroy), then
+//      scene changes
 //   9. systems' render
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,18 @@ public:
     virtual void sceneChanged() {}
     // When the application quits, after the components' onApplicationQuit.
     virtual void applicationQuit() {}
+
+protected:
+    // Timed sequences the system owns: resumed after the components' (step 5, or after
+    // a fixed step for nextFixedStep()); they end when stopped or with the system.
+    SequenceId startSequence(Sequence sequence) { return sequences_.start(std::move(sequence)); }
+    void stopSequence(SequenceId id) { sequences_.stop(id); }
+    void stopSequences() { sequences_.stopAll(); }
+    int runningSequences() const { return sequences_.running(); }
+
+private:
+    friend class Engine;
+    SequenceSet sequences_;
 };
 
 // Builds objects; returns the root it made.
@@ -129,7 +142,10 @@ private:
     void componentDeactivated(Component* c);
     void flushAwakeQueue();
     void runStarts();
+    SequenceSet::Clock sequenceClock() const;
+    void runFixedStepSequences();
     void runSequencesAndInvokes();
+    void countDelayedDestroys();
     void processDestroys();
     void destroyNow(GameObject* object);
     void collectSubtree(GameObject* object, std::vector<GameObject*>& out);

@@ -57,10 +57,14 @@ bool SceneManager::isOpen(const std::string& name) const {
 }
 
 void SceneManager::endOfFrame() {
+    // A replace this frame closes every open scene: the additive loads they began are
+    // not built only to be torn down at once.
+    if (!pendingSingle_.empty()) cancelLoads(true);
+
     // Background loads: "loading" takes three frames, then waits for activation.
     std::vector<std::shared_ptr<AsyncLoad>> loads = loads_;
     for (auto& load : loads) {
-        if (load->isDone) continue;
+        if (load->isDone || load->cancelled) continue;
         load->progress = std::min(0.9f, load->progress + 0.3f);
         if (load->progress >= 0.9f - 1e-6f && load->allowSceneActivation) {
             std::erase(loads_, load);
@@ -69,7 +73,7 @@ void SceneManager::endOfFrame() {
             load->isDone = true;
         }
     }
-    std::erase_if(loads_, [](auto& l) { return l->isDone; });
+    std::erase_if(loads_, [](auto& l) { return l->isDone || l->cancelled; });
 
     if (!pendingSingle_.empty()) {
         std::string name;
@@ -78,11 +82,20 @@ void SceneManager::endOfFrame() {
     }
 }
 
+void SceneManager::cancelLoads(bool additiveOnly) {
+    for (auto& load : loads_)
+        if (!load->isDone && (!additiveOnly || load->mode == LoadMode::Additive))
+            load->cancelled = true;
+    std::erase_if(loads_, [](auto& l) { return l->cancelled; });
+}
+
 void SceneManager::build(const std::string& name, LoadMode mode) {
     if (mode == LoadMode::Single) {
+        // Loads begun by the scenes about to close (their onDestroy included) go with them.
+        cancelLoads(false);
         engine_.destroyAllInScenes(false);
+        cancelLoads(false);
         open_.clear();
-        loads_.clear();  // loads begun by the scenes just closed
     }
     const int handle = nextHandle_++;
     open_.push_back({name, handle});

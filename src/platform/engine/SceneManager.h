@@ -16,13 +16,15 @@ using SceneBuilder = std::function<void(Engine&)>;
 enum class LoadMode { Single, Additive };
 
 // Progress of a background load. Progress stops at 0.9 until activation is allowed;
-// the scene is built at the end of the frame in which it is allowed.
+// the scene is built at the end of the frame in which it is allowed. A replace cancels
+// the loads still pending when it happens (the scenes that began them close).
 struct AsyncLoad {
     std::string scene;
     LoadMode mode = LoadMode::Additive;
     float progress = 0.0f;
     bool allowSceneActivation = true;
     bool isDone = false;
+    bool cancelled = false;  // never built
 };
 
 struct SceneInfo {
@@ -57,6 +59,7 @@ public:
 
 private:
     void build(const std::string& name, LoadMode mode);
+    void cancelLoads(bool additiveOnly);
 
     Engine& engine_;
     std::map<std::string, SceneBuilder> builders_;

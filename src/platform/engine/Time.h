@@ -8,6 +8,7 @@ namespace kes {
 struct TimeState {
     double deltaTime = 0.0;          // scaled frame time, capped
     double unscaledDeltaTime = 0.0;  // real frame time, capped
+    double realDeltaTime = 0.0;      // real frame time as it was (real-time waits count it)
     double time = 0.0;               // scaled time since start
     double unscaledTime = 0.0;       // sum of capped real frame times
     double realtimeSinceStartup = 0.0;
@@ -17,6 +18,7 @@ struct TimeState {
     double maximumDeltaTime = 1.0 / 3.0;
     int maxFixedStepsPerFrame = 10;
     std::int64_t frameCount = 0;
+    std::int64_t fixedStepCount = 0;
     bool inFixedStep = false;
 };
 

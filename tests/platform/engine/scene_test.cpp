@@ -114,3 +114,70 @@ TEST_F(SceneTest, SystemsHearOfSceneChanges) {
     backend.run(5);
     EXPECT_EQ(l->changes, 2);
 }
+
+namespace {
+
+// Leaves something behind when it goes, as a wreck or a parting sound would.
+class LeavesBehind : public Component {
+public:
+    bool underItself = false;
+    void onDestroy() override {
+        Transform* parent = underItself ? &transform() : nullptr;
+        engine().createObject(gameObject().name() + "-left", parent);
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, WhatTheClosingSceneLeavesBehindGoesWithIt) {
+    engine.scenes().registerScene("wrecks", [](Engine& e) {
+        e.createObject("loose")->addComponent<LeavesBehind>();
+        e.createObject("nested")->addComponent<LeavesBehind>()->underItself = true;
+    });
+    engine.scenes().loadScene("wrecks");
+    backend.step();
+    engine.scenes().loadScene("play");
+    backend.step();
+    EXPECT_FALSE(engine.find("loose-left")) << "created in onDestroy while its scene closed";
+    EXPECT_FALSE(engine.find("nested-left")) << "created under an object being destroyed";
+    for (auto& o : engine.objects()) EXPECT_EQ(o->name(), "p0");
+}
+
+TEST_F(SceneTest, AKeptObjectsDelayedDestroyTakesItsSecondHoweverManyLoadsHappen) {
+    auto* keeper = engine.createObject("keeper");
+    engine.dontDestroyOnLoad(keeper);
+    engine.destroy(keeper, 1.0);
+    for (int frame = 1; frame < 60; ++frame) {
+        engine.scenes().loadScene(frame % 2 ? "menu" : "play");
+        backend.step();
+        ASSERT_EQ(engine.find("keeper"), keeper) << "frame " << frame;
+    }
+    backend.step();
+    EXPECT_FALSE(engine.find("keeper"));
+}
+
+TEST_F(SceneTest, AReplaceCancelsTheAdditiveLoadsOfTheScenesItCloses) {
+    engine.scenes().loadScene("menu");
+    backend.step();
+    auto held = engine.scenes().loadSceneAsync("env", LoadMode::Additive);
+    held->allowSceneActivation = false;
+    backend.run(5);
+    j.clear();
+
+    // Activation allowed in the very frame the menu is replaced.
+    held->allowSceneActivation = true;
+    engine.scenes().loadScene("play");
+    backend.step();
+    EXPECT_EQ(j, (Journal{"m0:onDisable", "m0:onDestroy", "m1:onDisable", "m1:onDestroy",
+                          "p0:awake", "p0:onEnable"}))
+        << "the additive scene is never built";
+    EXPECT_TRUE(held->cancelled);
+    EXPECT_FALSE(held->isDone);
+    EXPECT_FALSE(engine.scenes().isOpen("env"));
+
+    // A load the new scene begins goes on.
+    auto next = engine.scenes().loadSceneAsync("env", LoadMode::Additive);
+    backend.run(3);
+    EXPECT_TRUE(next->isDone);
+    EXPECT_TRUE(engine.scenes().isOpen("env"));
+}

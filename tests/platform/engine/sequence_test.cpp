@@ -168,3 +168,151 @@ TEST_F(SequenceTest, InactiveObjectsCannotStartSequences) {
     EXPECT_EQ(t->startSequence(t->scaledWait(1)), 0u);
     EXPECT_EQ(t->runningSequences(), 0);
 }
+
+TEST_F(SequenceTest, ARealWaitCountsTheWholeOfALongFrame) {
+    // A 2 s hitch is capped to 1/3 s of game time, but it is still 2 s of real time.
+    for (const double scale : {1.0, 0.0}) {
+        SCOPED_TRACE(scale);
+        engine.time().timeScale = scale;
+        t->realDone = -1;
+        backend.step();
+        t->startSequence(t->realWait(1.0));
+        engine.frame(2.0);
+        EXPECT_EQ(t->realDone, now());
+    }
+}
+
+namespace {
+
+// Counts how often its sequence and its invoke run; each case asks for a destroy its own way.
+class Resumer : public Component {
+public:
+    int* resumes = nullptr;
+    void tick() { ++*resumes; }
+    Sequence everyFrame() {
+        for (;;) {
+            co_await nextFrame();
+            ++*resumes;
+        }
+    }
+};
+
+// Destroys `victim` from update, before the frame's sequences run.
+class Destroyer : public Component {
+public:
+    std::function<void()> act;
+    void update() override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, SequencesAndInvokesOfWhatIsMarkedForDestroyDoNotRun) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, Resumer&)> destroy;
+    };
+    const Case cases[] = {
+        {"its object", [](Engine& e, Resumer& r) { e.destroy(&r.gameObject()); }},
+        {"its parent",
+         [](Engine& e, Resumer& r) { e.destroy(&r.transform().parent()->gameObject()); }},
+        {"the component", [](Engine& e, Resumer& r) { e.destroy(&r); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* parent = engine.createObject("parent");
+        const Ref<GameObject> left = parent;
+        auto* r = engine.createObject("r", &parent->transform())->addComponent<Resumer>();
+        auto* d = engine.createObject("d")->addComponent<Destroyer>();
+        int resumes = 0;
+        r->resumes = &resumes;
+        r->startSequence(r->everyFrame());
+        r->invokeRepeating(&Resumer::tick, 0.0, 1.0 / 60);
+        backend.step();
+        ASSERT_EQ(resumes, 2) << "the sequence and the invoke";
+        d->act = [&] { c.destroy(engine, *r); };
+        backend.step();
+        EXPECT_FALSE(d->act) << "the destroy was asked for in this frame's update";
+        EXPECT_EQ(resumes, 2);
+        engine.destroy(left.get());  // what the case left standing
+        engine.destroy(&d->gameObject());
+        backend.step();
+    }
+}
+
+namespace {
+
+// A per-step countdown written as the steps it counts.
+class StepCounter : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    int stepsLeft = 0;
+    void fixedUpdate() override { journal->push_back("fixedUpdate"); }
+    Sequence countDown(int steps) {
+        for (stepsLeft = steps; stepsLeft > 0; --stepsLeft) {
+            co_await nextFixedStep();
+            journal->push_back("step " + std::to_string(Time::deltaTime()).substr(0, 4));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, NextFixedStepResumesAfterEachFixedStepAndNotWhilePaused) {
+    std::vector<std::string> j;
+    auto* c = engine.createObject("c")->addComponent<StepCounter>();
+    c->journal = &j;
+    backend.step();
+    j.clear();
+    c->startSequence(c->countDown(5));
+    engine.frame(0.06);  // three fixed steps
+    EXPECT_EQ(j, (std::vector<std::string>{"fixedUpdate", "step 0.02", "fixedUpdate", "step 0.02",
+                                           "fixedUpdate", "step 0.02"}));
+    EXPECT_EQ(c->stepsLeft, 2);
+    engine.time().timeScale = 0.0;
+    backend.run(10);
+    EXPECT_EQ(c->stepsLeft, 2) << "no fixed steps while paused";
+    engine.time().timeScale = 1.0;
+    engine.frame(0.04);
+    EXPECT_EQ(c->stepsLeft, 0);
+    EXPECT_EQ(c->runningSequences(), 0);
+}
+
+namespace {
+
+// A system's own sequence: a wait on game time, then one on fixed steps.
+class Announcer : public System {
+public:
+    std::int64_t spoke = -1;
+    int steps = 0;
+    Announcer() { startSequence(announce()); }
+    void stop() { stopSequences(); }
+    int running() const { return runningSequences(); }
+
+private:
+    Sequence announce() {
+        co_await seconds(1);
+        spoke = Time::frameCount();
+        for (;;) {
+            co_await nextFixedStep();
+            ++steps;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, ASystemOwnsSequencesUntilItStopsThem) {
+    const auto begin = now();
+    auto* a = engine.addSystem(std::make_unique<Announcer>());
+    backend.run(60);
+    EXPECT_EQ(a->spoke - begin, 60);
+    EXPECT_EQ(a->steps, 0);
+    engine.frame(0.04);
+    EXPECT_EQ(a->steps, 2);
+    a->stop();
+    EXPECT_EQ(a->running(), 0);
+    engine.frame(0.04);
+    EXPECT_EQ(a->steps, 2);
+}

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,29 +129,55 @@ TEST(GameWindow, ShowcaseScreenshotRunWritesAPicture) {
     EXPECT_GT(std::filesystem::file_size(shot), 20000u) << "a picture with something in it";
 }
 
+// The child's output, read without sleeping: each read waits for the game to write.
+// The timeouts only keep a broken game from hanging the suite.
+enum class Output { Came, Ended, Silent };
+Output readUntil(int fd, const std::string& line, std::string& seen, int timeoutMs) {
+    while (line.empty() || seen.find(line) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return Output::Silent;
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return Output::Ended;  // closed: the game has exited
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return Output::Came;
+}
+
 TEST(GameWindow, SigtermQuitsCleanly) {
     const auto dir = std::filesystem::temp_directory_path() / "kestrovane-sigterm-test";
     std::filesystem::create_directories(dir);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // The game says "ready" on its standard output once its first frame has run.
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("KESTROVANE_READY_FILE", "/dev/stdout", 1);
         const std::string dataDir = dir.string();
         execl(KESTROVANE_BINARY, KESTROVANE_BINARY, "--scene", "showcase", "--windowed", "320x180",
               "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    close(out[1]);
+    std::string seen;
+    EXPECT_EQ(readUntil(out[0], "ready\n", seen, 30000), Output::Came)
+        << "the game never ran a frame: " << seen;
     kill(pid, SIGTERM);
+    const Output end = readUntil(out[0], "", seen, 10000);
+    close(out[0]);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (waitpid(pid, &status, WNOHANG) == 0) {
+    if (end != Output::Ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         FAIL() << "the game did not stop within 10 s of SIGTERM";
     }
+    waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "it was killed instead of quitting";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -273,16 +273,37 @@ TEST(Text, LayoutMeasuresAlignsAndWraps) {
     EXPECT_LE(upper.front().max.y, 100.5f);
 }
 
-TEST(Text, BadUtf8AndMissingGlyphsDoNotBreakLayout) {
+TEST(Text, BadBytesAndMissingGlyphsAreLaidOutAsTheReplacementGlyph) {
     const auto cps =
         decodeUtf8(std::string("a\xC3\xA9\xFF"
                                "b\xE2\x98"));
     const std::u32string expected = {U'a', U'\u00E9', 0xFFFD, U'b', 0xFFFD};
     EXPECT_EQ(cps, expected);
     const Font& f = Font::get(true);
-    EXPECT_FALSE(
-        f.layout("\xF0\x9F\x9A\x80 jet \xE2\x98\x85", 24, {400, 50}, TextAnchor::MiddleLeft, true)
-            .empty());
+    ASSERT_TRUE(f.loaded()) << f.error();
+    // A glyph the face lacks (the rocket) is drawn as the replacement glyph, and so is a
+    // malformed byte: the line is laid out exactly as if those were written.
+    const glm::vec2 rect(400, 50);
+    const auto missing =
+        f.layout("\xF0\x9F\x9A\x80 jet \xE2\x98\x85", 24, rect, TextAnchor::MiddleLeft, true);
+    const auto replaced =
+        f.layout("\xEF\xBF\xBD jet \xE2\x98\x85", 24, rect, TextAnchor::MiddleLeft, true);
+    const auto malformed =
+        f.layout("\xFF jet \xE2\x98\x85", 24, rect, TextAnchor::MiddleLeft, true);
+    ASSERT_EQ(missing.size(), 5u) << "replacement, j, e, t and the star; spaces draw nothing";
+    ASSERT_EQ(replaced.size(), missing.size());
+    ASSERT_EQ(malformed.size(), missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        EXPECT_EQ(missing[i].min, replaced[i].min) << i;
+        EXPECT_EQ(missing[i].uvMin, replaced[i].uvMin) << i;
+        EXPECT_EQ(malformed[i].min, replaced[i].min) << i;
+        if (i > 0) {
+            EXPECT_GT(missing[i].min.x, missing[i - 1].min.x) << "left to right, " << i;
+        }
+        EXPECT_GE(missing[i].min.x, 0.0f);
+        EXPECT_LE(missing[i].max.x, rect.x);
+    }
+    EXPECT_FLOAT_EQ(f.lineWidth("\xF0\x9F\x9A\x80 jet", 24), f.lineWidth("\xEF\xBF\xBD jet", 24));
 }
 
 TEST(Icons, EveryIconIsPaintedAndDistinct) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "analytics/GameServices.h"
@@ -27,6 +28,7 @@
 #include "progress/Preferences.h"
 #include "progress/StoreKeys.h"
 #include "scenes/SceneList.h"
+#include "scripting/Recorder.h"
 #include "scripting/ScriptRunner.h"
 
 namespace kes {
@@ -111,11 +113,14 @@ void applySelections(KeyValueStore& store, const Options& options) {
     store.flush();
 }
 
-int runHeadless(Engine& engine, const Options& options) {
+// A replayed recording gives each frame's time; other runs step 1/60 s.
+int runHeadless(Engine& engine, const Options& options, ScriptRunner* runner) {
     HeadlessBackend backend(engine);
     const std::int64_t limit = options.frames.value_or(-1);
-    for (std::int64_t i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i)
-        backend.step();
+    for (std::int64_t i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i) {
+        const auto dt = runner ? runner->takeFrameTime() : std::nullopt;
+        engine.frame(dt.value_or(backend.frameTime()));
+    }
     return 0;
 }
 
@@ -168,7 +173,9 @@ int runApp(const Options& options) {
     }
 
     Engine engine;
-    if (options.seed) Random::seed(*options.seed);
+    // A recording needs a known seed to replay: one is chosen when none is given.
+    const std::uint32_t seed = options.seed.value_or(options.record ? std::random_device{}() : 0u);
+    if (options.seed || options.record) Random::seed(seed);
     KeyValueStore* store = addCoreSystems(engine, options);
     registerAllScenes(engine);
 
@@ -231,6 +238,19 @@ int runApp(const Options& options) {
         runner = engine.addSystem(std::make_unique<ScriptRunner>(
             engine, std::move(parsed.commands), makeScriptHooks(engine, std::move(setup)), *store));
     }
+    if (options.record) {
+        RecordingStart start;
+        start.seed = seed;
+        start.scene = first;
+        start.level = store->getInt(keys::kLevel, 1);
+        start.jet = Preferences::GetCurrentPlayer();
+        auto* recorder = engine.addSystem(
+            std::make_unique<Recorder>(*engine.system<DeviceInput>(), *options.record, start));
+        if (!recorder->ok()) {
+            std::cerr << "kestrovane: cannot write the recording '" << *options.record << "'\n";
+            return 2;
+        }
+    }
     engine.scenes().loadScene(first);
 
     if (options.screenshot && !window) {
@@ -241,7 +261,7 @@ int runApp(const Options& options) {
     if (window)
         code = window->run(options.frames, options.screenshot);
     else
-        code = runHeadless(engine, options);
+        code = runHeadless(engine, options, runner);
     if (code != 0 && options.screenshot) {
         std::cerr << "kestrovane: cannot save the screenshot to '" << *options.screenshot << "'\n";
         code = 2;

@@ -32,6 +32,7 @@ void printUsage(std::ostream& out) {
            "  --dump-ui FILE       write the widget tree as JSON at the end of the run\n"
            "  --clock-offset S     move the device clock S seconds (may be negative)\n"
            "  --list-scenes        print the scene names\n"
+           "  --record FILE        record every input as a script that replays the game\n"
            "  --seed N             seed of the random source\n"
            "  --frames N           quit after N frames\n"
            "  --screenshot FILE    save the last frame as PNG (with --frames, in a window)\n"
@@ -118,6 +119,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--output-dir") {
             if (!value(a, v) || v.empty()) return fail("--output-dir needs a folder");
             o.outputDir = v;
+        } else if (a == "--record") {
+            if (!value(a, v) || v.empty()) return fail("--record needs a file");
+            o.record = v;
         } else if (a == "--dump-ui") {
             if (!value(a, v) || v.empty()) return fail("--dump-ui needs a file");
             o.dumpUi = v;

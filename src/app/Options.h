@@ -28,6 +28,8 @@ struct Options {
     // The widget tree as JSON at the end of the run.
     std::optional<std::string> dumpUi;
     bool listScenes = false;
+    // Records every input of the game as a replayable script.
+    std::optional<std::string> record;
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"

@@ -246,6 +246,52 @@ ScriptHooks makeScriptHooks(Engine& engine, ScriptHookSetup setup) {
         }
         return {};
     };
+    hooks.device = [&engine](const ScriptCommand& c) -> std::string {
+        auto* in = engine.system<DeviceInput>();
+        if (!in) return "no device input in this run";
+        const glm::vec2 at(static_cast<float>(c.x), static_cast<float>(c.y));
+        const auto mouseButton = [&] {
+            return c.name == "Right"    ? MouseButton::Right
+                   : c.name == "Middle" ? MouseButton::Middle
+                                        : MouseButton::Left;
+        };
+        switch (c.op) {
+            case ScriptOp::Mouse:
+                in->feedMouseMove(at);
+                break;
+            case ScriptOp::MouseDown:
+            case ScriptOp::MouseUp:
+                in->feedMouseButton(mouseButton(), c.op == ScriptOp::MouseDown);
+                break;
+            case ScriptOp::Wheel:
+                in->feedMouseWheel(static_cast<float>(c.number));
+                break;
+            case ScriptOp::Touch: {
+                const TouchPhase phase = c.phase == "began"        ? TouchPhase::Began
+                                         : c.phase == "moved"      ? TouchPhase::Moved
+                                         : c.phase == "stationary" ? TouchPhase::Stationary
+                                         : c.phase == "ended"      ? TouchPhase::Ended
+                                                                   : TouchPhase::Canceled;
+                in->feedTouch(static_cast<int>(c.count), at, phase);
+                break;
+            }
+            case ScriptOp::Gamepad:
+                in->feedGamepadConnected(c.on);
+                break;
+            case ScriptOp::PadAxis:
+                in->feedGamepadAxis(gamepadAxisFromName(c.name), static_cast<float>(c.number));
+                break;
+            case ScriptOp::PadButton:
+                in->feedGamepadButton(gamepadButtonFromName(c.name), c.on);
+                break;
+            case ScriptOp::Screen:
+                in->setScreenSize({static_cast<int>(c.x), static_cast<int>(c.y)});
+                break;
+            default:
+                return "not a device input";
+        }
+        return {};
+    };
     if (setup.events) hooks.events = [events = setup.events] { return events; };
     hooks.clock = [](double seconds) {
         DateTime::moveBy(seconds);

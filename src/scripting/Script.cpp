@@ -289,6 +289,70 @@ const std::vector<CommandSpec>& commandTable() {
              if (l.w.size() != 1) return l.fail("events-since-here takes nothing more");
              return true;
          }},
+        {"step", ScriptOp::Step,
+         [](Line& l) {
+             if (l.w.size() != 2 || !parseNumber(l.w[1].text, l.c.number) || l.c.number < 0 ||
+                 l.c.number > 1.0)
+                 return l.fail("step needs the next frame's time, 0 to 1 second");
+             return true;
+         }},
+        {"mouse", ScriptOp::Mouse,
+         [](Line& l) {
+             if (l.w.size() != 3 || !coordinates(l, 1)) return l.fail("mouse needs X Y");
+             return true;
+         }},
+        {"mousedown", ScriptOp::MouseDown, nullptr},
+        {"mouseup", ScriptOp::MouseUp, nullptr},
+        {"wheel", ScriptOp::Wheel,
+         [](Line& l) {
+             if (l.w.size() != 2 || !parseNumber(l.w[1].text, l.c.number) ||
+                 std::abs(l.c.number) > kMaxCoordinate)
+                 return l.fail("wheel needs an amount");
+             return true;
+         }},
+        {"touch", ScriptOp::Touch,
+         [](Line& l) {
+             const char* usage = "touch needs ID X Y began|moved|stationary|ended|canceled";
+             if (l.w.size() != 5 || !toInt(l.w[1].text, l.c.count) || !coordinates(l, 2))
+                 return l.fail(usage);
+             l.c.phase = l.w[4].text;
+             for (const char* p : {"began", "moved", "stationary", "ended", "canceled"})
+                 if (l.c.phase == p) return true;
+             return l.fail(usage);
+         }},
+        {"gamepad", ScriptOp::Gamepad,
+         [](Line& l) {
+             if (l.w.size() != 2 || (l.w[1].text != "on" && l.w[1].text != "off"))
+                 return l.fail("gamepad needs on or off");
+             l.c.on = l.w[1].text == "on";
+             return true;
+         }},
+        {"pad-axis", ScriptOp::PadAxis,
+         [](Line& l) {
+             bool ok = false;
+             if (l.w.size() == 3) gamepadAxisFromName(l.w[1].text, &ok);
+             if (!ok || !parseNumber(l.w[2].text, l.c.number))
+                 return l.fail("pad-axis needs a gamepad axis and a number");
+             l.c.name = l.w[1].text;
+             l.c.number = std::clamp(l.c.number, -1.0, 1.0);
+             return true;
+         }},
+        {"pad-button", ScriptOp::PadButton,
+         [](Line& l) {
+             bool ok = false;
+             if (l.w.size() == 3) gamepadButtonFromName(l.w[1].text, &ok);
+             if (!ok || (l.w[2].text != "down" && l.w[2].text != "up"))
+                 return l.fail("pad-button needs a gamepad button and down or up");
+             l.c.name = l.w[1].text;
+             l.c.on = l.w[2].text == "down";
+             return true;
+         }},
+        {"screen", ScriptOp::Screen,
+         [](Line& l) {
+             if (l.w.size() != 3 || !coordinates(l, 1) || l.c.x < 1 || l.c.y < 1)
+                 return l.fail("screen needs WIDTH HEIGHT");
+             return true;
+         }},
         {"clock", ScriptOp::Clock,
          [](Line& l) {
              const char* usage = "clock needs +SECONDS or -SECONDS";
@@ -310,6 +374,15 @@ bool parseKey(Line& l) {
     l.c.name = joined(l.w, 1, l.w.size());
     l.c.key = keyCode(l.c.name);
     if (l.c.key == 0) return l.fail("unknown key '" + l.c.name + "'");
+    return true;
+}
+
+bool parseMouseButton(Line& l) {
+    const std::string verb = l.w[0].text;
+    if (l.w.size() != 2 ||
+        (l.w[1].text != "Left" && l.w[1].text != "Right" && l.w[1].text != "Middle"))
+        return l.fail(verb + " needs Left, Right or Middle");
+    l.c.name = l.w[1].text;
     return true;
 }
 
@@ -379,6 +452,8 @@ ParsedScript parseScript(const std::string& text) {
             ok = spec->parse(l);
         else if (c.op == ScriptOp::Key || c.op == ScriptOp::KeyDown || c.op == ScriptOp::KeyUp)
             ok = parseKey(l);
+        else if (c.op == ScriptOp::MouseDown || c.op == ScriptOp::MouseUp)
+            ok = parseMouseButton(l);
         else
             ok = parseEvent(l);
         if (!ok) return fail(l.error);

@@ -39,7 +39,18 @@ enum class ScriptOp {
     EventsSinceHere,
     Clock,
     Invulnerable,
-    Ui
+    Ui,
+    // Device input as a recording writes it (see Recorder.h).
+    Step,
+    Mouse,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    Touch,
+    Gamepad,
+    PadAxis,
+    PadButton,
+    Screen
 };
 
 struct ScriptCommand {
@@ -58,6 +69,8 @@ struct ScriptCommand {
     bool relative = false;
     std::string rememberedKey;
     double delta = 0.0;
+    // touch: the phase word ("began", "moved", "ended", "canceled").
+    std::string phase;
     // expect-event: PARAM=VALUE pairs.
     std::vector<std::pair<std::string, std::string>> params;
 };

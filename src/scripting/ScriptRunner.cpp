@@ -88,7 +88,13 @@ std::string compareStoreValue(const std::string& key, const std::string& op,
 
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks,
                            KeyValueStore& store)
-    : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)), store_(store) {}
+    : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)), store_(store) {
+    // A recording starts with the first frame's time.
+    if (!commands_.empty() && commands_[0].op == ScriptOp::Step) {
+        nextFrameTime_ = commands_[0].number;
+        next_ = 1;
+    }
+}
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
     finished_ = true;
@@ -290,6 +296,24 @@ bool ScriptRunner::runCurrent(double realDt) {
             return true;
         case ScriptOp::Clock:
             return call(hooks_.clock, c.number);
+        case ScriptOp::Step:
+            // Ends this frame's input; the next frame lasts c.number.
+            if (framesWaited_ == 0) {
+                ++framesWaited_;
+                nextFrameTime_ = c.number;
+                return false;
+            }
+            return true;
+        case ScriptOp::Mouse:
+        case ScriptOp::MouseDown:
+        case ScriptOp::MouseUp:
+        case ScriptOp::Wheel:
+        case ScriptOp::Touch:
+        case ScriptOp::Gamepad:
+        case ScriptOp::PadAxis:
+        case ScriptOp::PadButton:
+        case ScriptOp::Screen:
+            return call(hooks_.device, c);
     }
     return true;
 }

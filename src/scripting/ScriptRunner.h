@@ -5,6 +5,7 @@
 // the analytics service and the renderer.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct ScriptHooks {
     std::function<std::string(bool on)> invulnerable;
     // Writes the widget tree as JSON.
     std::function<std::string(const std::string& file)> ui;
+    // Raw device input of a recording: mouse, mousedown/up, wheel, touch, gamepad,
+    // pad-axis, pad-button, screen.
+    std::function<std::string(const ScriptCommand& c)> device;
 };
 
 class ScriptRunner : public System {
@@ -63,6 +67,14 @@ public:
     const std::string& message() const { return message_; }
 
     void beginFrame(double realDt) override;
+
+    // The time the next frame should last, when the script says (a recording's `step`);
+    // a backend with a manual clock asks before each frame.
+    std::optional<double> takeFrameTime() {
+        auto t = nextFrameTime_;
+        nextFrameTime_.reset();
+        return t;
+    }
 
 private:
     // Runs the current command; false while it is still waiting.
@@ -85,7 +97,8 @@ private:
     int exitCode_ = 0;
     std::string message_;
     std::map<std::string, double> remembered_;
-    std::size_t eventsFrom_ = 0;  // events before this index are out of the window
+    std::size_t eventsFrom_ = 0;
+    std::optional<double> nextFrameTime_;  // events before this index are out of the window
 };
 
 // Compares a stored value with the script's text of a value.

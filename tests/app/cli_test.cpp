@@ -155,3 +155,70 @@ TEST_F(CliTest, ScriptsSeeTheGamesEventsClockAndWidgets) {
     end >> first;
     EXPECT_EQ(first.substr(0, 1), "[");
 }
+
+namespace {
+
+// The analytics events of a data folder without their time stamps.
+std::vector<std::string> eventsWithoutTimes(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("\"time\"");
+        if (at != std::string::npos) line.erase(at, line.find(',', at) - at + 1);
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CliTest, AGameRecordedInAWindowReplaysHeadlessToTheSameStoreAndEvents) {
+    // Played in a window (real frame times), by the keyboard and the mouse.
+    const std::string play =
+        "scene DevadiGamePlay\n"
+        "frames 20\n"
+        "keydown Space\nkeydown Left\nframes 25\nkeyup Left\n"
+        "mouse 320 200\nmousedown Left\nframes 5\nmouse 340 190\nmouseup Left\n"
+        "keydown Up\nframes 30\nkeyup Up\nkeyup Space\nframes 10\n";
+    const auto recording = dir / "recording.txt";
+    const RunResult live = runGame(
+        "--windowed 640x360 --ads off --scene DevadiGamePlay --level 1 "
+        "--record " +
+            recording.string() + " --script " + script(play) + " --dump-ui " +
+            (dir / "live.json").string() + " --data-dir " + (dir / "live").string(),
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    ASSERT_EQ(live.code, 0) << kes::test::tail(live.output);
+    if (live.output.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window here";
+
+    std::ifstream in(recording);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto seedAt = text.find("--seed ");
+    ASSERT_NE(seedAt, std::string::npos) << text.substr(0, 400);
+    const std::string seed = text.substr(seedAt + 7, text.find(' ', seedAt + 7) - seedAt - 7);
+    EXPECT_NE(text.find("keydown Space\n"), std::string::npos);
+    EXPECT_NE(text.find("mousedown Left\n"), std::string::npos);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 90);
+
+    const RunResult replay =
+        runGame("--headless --ads off --seed " + seed +
+                " --scene DevadiGamePlay --level 1 --script " + recording.string() + " --dump-ui " +
+                (dir / "replay.json").string() + " --data-dir " + (dir / "replay").string());
+    ASSERT_EQ(replay.code, 0) << kes::test::tail(replay.output);
+
+    const RunResult liveStore = runGame("store dump --data-dir " + (dir / "live").string());
+    const RunResult replayStore = runGame("store dump --data-dir " + (dir / "replay").string());
+    EXPECT_EQ(liveStore.code, 0);
+    EXPECT_EQ(liveStore.output, replayStore.output);
+    const auto liveEvents = eventsWithoutTimes(dir / "live");
+    EXPECT_FALSE(liveEvents.empty());
+    EXPECT_EQ(liveEvents, eventsWithoutTimes(dir / "replay"));
+    // The widgets at the end, markers and HUD texts included, stand as they stood.
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream f(p);
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    };
+    const std::string liveUi = read(dir / "live.json");
+    EXPECT_GT(liveUi.size(), 100u);
+    EXPECT_EQ(liveUi, read(dir / "replay.json"));
+}

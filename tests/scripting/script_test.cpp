@@ -235,6 +235,21 @@ TEST(ScriptParse, NewCommandsReadTheirWords) {
         {"axis Horizontal 5", ScriptOp::Axis, [](const auto& c) { EXPECT_EQ(c.number, 1.0); }},
         {"axis Mouse Y -1e9", ScriptOp::Axis, [](const auto& c) { EXPECT_EQ(c.number, -1.0); }},
         {"wait 86400", ScriptOp::Wait, nullptr},
+        {"step 0.016666666666666666", ScriptOp::Step,
+         [](const auto& c) { EXPECT_EQ(c.number, 1.0 / 60.0); }},
+        {"mouse 320.5 200", ScriptOp::Mouse, [](const auto& c) { EXPECT_EQ(c.x, 320.5); }},
+        {"mousedown Right", ScriptOp::MouseDown, [](const auto& c) { EXPECT_EQ(c.name, "Right"); }},
+        {"mouseup Left", ScriptOp::MouseUp, nullptr},
+        {"wheel -1", ScriptOp::Wheel, [](const auto& c) { EXPECT_EQ(c.number, -1.0); }},
+        {"touch 3 100 50 moved", ScriptOp::Touch,
+         [](const auto& c) {
+             EXPECT_EQ(c.count, 3);
+             EXPECT_EQ(c.phase, "moved");
+         }},
+        {"gamepad on", ScriptOp::Gamepad, [](const auto& c) { EXPECT_TRUE(c.on); }},
+        {"pad-axis LeftX 2", ScriptOp::PadAxis, [](const auto& c) { EXPECT_EQ(c.number, 1.0); }},
+        {"pad-button Start down", ScriptOp::PadButton, [](const auto& c) { EXPECT_TRUE(c.on); }},
+        {"screen 640 360", ScriptOp::Screen, [](const auto& c) { EXPECT_EQ(c.y, 360.0); }},
     };
     for (const auto& c : cases) {
         const auto s = parseScript(std::string(c.line) + "\n");
@@ -285,6 +300,17 @@ TEST(ScriptParse, BadNumbersAndNewCommandsAreRefusedWithTheirLine) {
         {"clock +1e12\n", "line 1: clock moves at most ten years"},
         {"invulnerable yes\n", "line 1: invulnerable needs on or off"},
         {"ui\n", "line 1: ui needs a file"},
+        {"step 2\n", "line 1: step needs the next frame's time, 0 to 1 second"},
+        {"step nan\n", "line 1: step needs the next frame's time"},
+        {"mouse 1\n", "line 1: mouse needs X Y"},
+        {"mousedown Thumb\n", "line 1: mousedown needs Left, Right or Middle"},
+        {"wheel inf\n", "line 1: wheel needs an amount"},
+        {"touch 1 2 3 pressed\n", "line 1: touch needs ID X Y"},
+        {"gamepad maybe\n", "line 1: gamepad needs on or off"},
+        {"pad-axis Knob 1\n", "line 1: pad-axis needs a gamepad axis and a number"},
+        {"pad-axis LeftX nan\n", "line 1: pad-axis needs a gamepad axis and a number"},
+        {"pad-button A pressed\n", "line 1: pad-button needs a gamepad button and down or up"},
+        {"screen 0 10\n", "line 1: screen needs WIDTH HEIGHT"},
     };
     for (const auto& c : cases) {
         const auto s = parseScript(c.text);

@@ -75,6 +75,10 @@ Recorder::Recorder(DeviceInput& input, const std::string& file, const RecordingS
 }
 
 Recorder::~Recorder() {
+    out_.flush();
+}
+
+void Recorder::applicationQuit() {
     input_.setListener(nullptr);
     out_.flush();
 }

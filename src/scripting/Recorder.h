@@ -32,7 +32,8 @@ public:
     std::int64_t frames() const { return frame_; }
 
     void beginFrame(double realDt) override;
-    void applicationQuit() override { out_.flush(); }
+    // Stops listening: the device input may be gone before the recorder is.
+    void applicationQuit() override;
 
     // The script line of one input event.
     static std::string line(const InputEvent& e);

@@ -291,9 +291,11 @@ const std::vector<CommandSpec>& commandTable() {
          }},
         {"step", ScriptOp::Step,
          [](Line& l) {
+             // A long frame (a stall while loading) is kept as it was: the engine caps the
+             // game's time step the same way in the window and in the replay.
              if (l.w.size() != 2 || !parseNumber(l.w[1].text, l.c.number) || l.c.number < 0 ||
-                 l.c.number > 1.0)
-                 return l.fail("step needs the next frame's time, 0 to 1 second");
+                 l.c.number > kScriptMaxSeconds)
+                 return l.fail("step needs the next frame's time, 0 to 86400 seconds");
              return true;
          }},
         {"mouse", ScriptOp::Mouse,

@@ -1,11 +1,14 @@
 #include "app/App.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "analytics/GameServices.h"
@@ -18,11 +21,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/input/InputMap.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DateTime.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
 #include "progress/StoreKeys.h"
 #include "scenes/SceneList.h"
+#include "scripting/Recorder.h"
 #include "scripting/ScriptRunner.h"
 
 namespace kes {
@@ -67,10 +74,50 @@ private:
     bool written_ = false;
 };
 
+// The headless clock: the device's date and time move with game time only, so a run
+// sees the same times on any machine, however fast it goes.
+class ManualDateTime : public System {
+public:
+    void beginFrame(double realDt) override { DateTime::advance(realDt); }
+};
+
+// "now" starts at the real time (plus --clock-offset); headless it is a manual clock.
+void startClock(Engine& engine, const Options& options) {
+    DateTime::useSystemClock();
+    if (options.headless) {
+        DateTime::useManualClock(std::floor(DateTime::now()));
+        engine.addSystem(std::make_unique<ManualDateTime>());
+    }
+    DateTime::setOffset(options.clockOffset.value_or(0.0));
+}
+
+// A screenshot the command line asks for goes to an existing folder, as a new PNG or
+// over a PNG; "" when it can.
+std::string screenshotProblem(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(file);
+    if (path.extension() != ".png" && path.extension() != ".PNG")
+        return "'" + file + "' is not a .png file";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "folder '" + folder.string() + "' does not exist";
+    if (!isNewOrPng(path)) return "'" + file + "' exists and is not a PNG; it is left alone";
+    return {};
+}
+
+bool writeUiDump(Engine& engine, const std::string& file) {
+    std::ofstream out(file, std::ios::trunc);
+    out << widgetTreeJson(engine);
+    if (out) return true;
+    std::cerr << "kestrovane: cannot write the widget tree to '" << file << "'\n";
+    return false;
+}
+
 // Adds the systems every run has, in the order their beginFrame must run.
 KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
     engine.addSystem(std::make_unique<StopOnSignal>(engine));
     engine.addSystem(std::make_unique<ReadyNotice>());
+    startClock(engine, options);
     engine.addSystem(std::make_unique<DeviceInput>());
     const auto folder = dataFolder(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
@@ -84,11 +131,14 @@ void applySelections(KeyValueStore& store, const Options& options) {
     store.flush();
 }
 
-int runHeadless(Engine& engine, const Options& options) {
+// A replayed recording gives each frame's time; other runs step 1/60 s.
+int runHeadless(Engine& engine, const Options& options, ScriptRunner* runner) {
     HeadlessBackend backend(engine);
     const std::int64_t limit = options.frames.value_or(-1);
-    for (std::int64_t i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i)
-        backend.step();
+    for (std::int64_t i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i) {
+        const auto dt = runner ? runner->takeFrameTime() : std::nullopt;
+        engine.frame(dt.value_or(backend.frameTime()));
+    }
     return 0;
 }
 
@@ -110,8 +160,40 @@ int runApp(const Options& options) {
         return runStoreCommand(options.storeArgs, folder, std::cout, std::cerr);
     }
 
+    if (options.listScenes) {
+        Engine engine;
+        registerAllScenes(engine);
+        for (const auto& name : engine.scenes().registeredScenes()) std::cout << name << "\n";
+        return 0;
+    }
+    // Problems with what the command line asks for are told before anything starts, on
+    // stderr whatever the log says.
+    if (options.screenshot)
+        if (const std::string why = screenshotProblem(*options.screenshot); !why.empty()) {
+            std::cerr << "kestrovane: cannot save the screenshot: " << why << "\n";
+            return 2;
+        }
+    std::string scriptText;
+    if (options.script) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::cerr << "kestrovane: script '" << *options.script << "' is a folder, not a file\n";
+            return 2;
+        }
+        std::ifstream file(*options.script);
+        if (!file) {
+            std::cerr << "kestrovane: cannot read script '" << *options.script << "'\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        scriptText = text.str();
+    }
+
     Engine engine;
-    if (options.seed) Random::seed(*options.seed);
+    // A recording needs a known seed to replay: one is chosen when none is given.
+    const std::uint32_t seed = options.seed.value_or(options.record ? std::random_device{}() : 0u);
+    if (options.seed || options.record) Random::seed(seed);
     KeyValueStore* store = addCoreSystems(engine, options);
     registerAllScenes(engine);
 
@@ -126,6 +208,9 @@ int runApp(const Options& options) {
     if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
         return 3;
     applySelections(*store, options);
+    // Scripts read the events logged since the run started; the game's sink still gets them.
+    auto logged = std::make_shared<RecordingAnalyticsSink>(Analytics::sink());
+    Analytics::setSink(logged);
 
     // The window comes up before the script so that a script can take screenshots.
     std::unique_ptr<SdlBackend> window;
@@ -155,40 +240,60 @@ int runApp(const Options& options) {
 
     ScriptRunner* runner = nullptr;
     if (options.script) {
-        std::ifstream file(*options.script);
-        if (!file) {
-            std::cerr << "kestrovane: cannot read script '" << *options.script << "'\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << file.rdbuf();
-        ParsedScript parsed = parseScript(text.str());
+        ParsedScript parsed = parseScript(scriptText);
         if (!parsed.error.empty()) {
             std::cerr << "kestrovane: " << *options.script << ": " << parsed.error << "\n";
             return 2;
         }
+        ScriptHookSetup setup;
+        setup.screenshot = screenshotHook;
+        setup.events = &logged->events;
+        if (options.outputDir) setup.outputFolder = *options.outputDir;
         runner = engine.addSystem(std::make_unique<ScriptRunner>(
-            engine, std::move(parsed.commands), makeScriptHooks(engine, screenshotHook), *store));
+            engine, std::move(parsed.commands), makeScriptHooks(engine, std::move(setup)), *store));
+    }
+    if (options.record) {
+        RecordingStart start;
+        start.seed = seed;
+        start.scene = first;
+        start.level = store->getInt(keys::kLevel, 1);
+        start.jet = Preferences::GetCurrentPlayer();
+        auto* recorder = engine.addSystem(
+            std::make_unique<Recorder>(*engine.system<DeviceInput>(), *options.record, start));
+        if (!recorder->ok()) {
+            std::cerr << "kestrovane: cannot write the recording '" << *options.record << "'\n";
+            return 2;
+        }
     }
     engine.scenes().loadScene(first);
 
+    if (options.screenshot && !window) {
+        std::cerr << "kestrovane: cannot save the screenshot: no window could be opened\n";
+        return 2;
+    }
     int code = 0;
     if (window)
         code = window->run(options.frames, options.screenshot);
     else
-        code = runHeadless(engine, options);
+        code = runHeadless(engine, options, runner);
+    if (code != 0 && options.screenshot) {
+        std::cerr << "kestrovane: cannot save the screenshot to '" << *options.screenshot << "'\n";
+        code = 2;
+    }
+    if (options.dumpUi && !writeUiDump(engine, *options.dumpUi)) code = 2;
     engine.shutdown();
+    Analytics::setSink(logged->next());
     window.reset();
     if (runner) {
         if (!runner->finished()) {
             std::cerr << "kestrovane: the script did not finish\n";
             return 1;
         }
-        if (runner->exitCode() != 0)
+        if (runner->exitCode() != 0) {
             std::cerr << "kestrovane: " << runner->message() << "\n";
-        else
-            std::cerr << "kestrovane: script passed\n";
-        return runner->exitCode();
+            return runner->exitCode();
+        }
+        std::cerr << "kestrovane: script passed\n";
     }
     return code;
 }

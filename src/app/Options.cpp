@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kes {
 
@@ -17,7 +18,7 @@ bool parseNumber(const std::string& text, T& out) {
 
 void printUsage(std::ostream& out) {
     out << "usage: kestrovane [options]\n"
-           "       kestrovane store dump | get KEY | set KEY VALUE [int|float|text]\n"
+           "       kestrovane [options] store dump | get KEY | set KEY VALUE [int|float|text]\n"
            "options:\n"
            "  --data-dir DIR       where the save store lives (default: XDG data home)\n"
            "  --windowed WxH       window size (default 1280x720)\n"
@@ -26,10 +27,15 @@ void printUsage(std::ostream& out) {
            "  --level N            select level N before the first scene\n"
            "  --jet N              select jet N before the first scene\n"
            "  --headless           no window or sound; a manual clock at 60 frames a second\n"
-           "  --script FILE        scripted play\n"
+           "  --script FILE        scripted play (docs/SCRIPTING.md)\n"
+           "  --output-dir DIR     where a script's screenshots and ui files go (default .)\n"
+           "  --dump-ui FILE       write the widget tree as JSON at the end of the run\n"
+           "  --clock-offset S     move the device clock S seconds (may be negative)\n"
+           "  --list-scenes        print the scene names\n"
+           "  --record FILE        record every input as a script that replays the game\n"
            "  --seed N             seed of the random source\n"
            "  --frames N           quit after N frames\n"
-           "  --screenshot FILE    save the last frame as PNG (with --frames)\n"
+           "  --screenshot FILE    save the last frame as PNG (with --frames, in a window)\n"
            "  --ads on|off         the development advert manager (default on)\n"
            "  --help, --version\n";
 }
@@ -48,21 +54,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         (void)flag;
         return true;
     };
-    if (!args.empty() && args[0] == "store") {
-        o.storeCommand = true;
-        o.storeArgs.assign(args.begin() + 1, args.end());
-        // --data-dir may follow the store command too.
-        for (std::size_t k = 0; k + 1 < o.storeArgs.size(); ++k)
-            if (o.storeArgs[k] == "--data-dir") {
-                o.dataDir = o.storeArgs[k + 1];
-                o.storeArgs.erase(o.storeArgs.begin() + k, o.storeArgs.begin() + k + 2);
-                break;
-            }
-        return r;
-    }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
+        // "store" starts the store command; global options may come before or after it.
+        if (!o.storeCommand && a == "store") {
+            o.storeCommand = true;
+            continue;
+        }
+        if (o.storeCommand && a == "--") {
+            o.storeArgs.insert(o.storeArgs.end(), args.begin() + static_cast<long>(i) + 1,
+                               args.end());
+            break;
+        }
+        if (o.storeCommand && a.rfind("--", 0) != 0 && a != "-h") {
+            o.storeArgs.push_back(a);
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -106,12 +114,34 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(a, v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else if (a == "--output-dir") {
+            if (!value(a, v) || v.empty()) return fail("--output-dir needs a folder");
+            o.outputDir = v;
+        } else if (a == "--record") {
+            if (!value(a, v) || v.empty()) return fail("--record needs a file");
+            o.record = v;
+        } else if (a == "--dump-ui") {
+            if (!value(a, v) || v.empty()) return fail("--dump-ui needs a file");
+            o.dumpUi = v;
+        } else if (a == "--clock-offset") {
+            double s = 0.0;
+            if (!value(a, v) || !parseNumber(v, s) || !std::isfinite(s) || std::abs(s) > 1e10)
+                return fail("--clock-offset needs a number of seconds");
+            o.clockOffset = s;
         } else if (a == "--ads") {
             if (!value(a, v) || (v != "on" && v != "off")) return fail("--ads needs on or off");
             o.adsEnabled = v == "on";
         } else {
             return fail("unknown argument '" + a + "'");
         }
+    }
+    if (o.screenshot && !o.help && !o.version && !o.storeCommand) {
+        r.showUsage = false;
+        if (o.headless)
+            return fail("--screenshot needs a window; it cannot be used with --headless");
+        if (!o.frames) return fail("--screenshot needs --frames N (the frame to save)");
     }
     return r;
 }

@@ -21,6 +21,15 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<std::string> screenshot;
     bool adsEnabled = true;
+    // Seconds added to the device clock from the start.
+    std::optional<double> clockOffset;
+    // Where a script's screenshots and widget dumps go (default: the current folder).
+    std::optional<std::string> outputDir;
+    // The widget tree as JSON at the end of the run.
+    std::optional<std::string> dumpUi;
+    bool listScenes = false;
+    // Records every input of the game as a replayable script.
+    std::optional<std::string> record;
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"
@@ -30,6 +39,8 @@ struct Options {
 struct ParseResult {
     Options options;
     std::string error;  // empty when the arguments were good
+    // Whether the usage should follow the error (not for options that conflict).
+    bool showUsage = true;
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);

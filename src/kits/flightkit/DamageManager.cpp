@@ -22,7 +22,7 @@ void DamageManager::start() {
 }
 
 void DamageManager::ApplyDamage(float damage) {
-    if (dead_ || !(damage > 0.0f)) return;
+    if (dead_ || Invulnerable || !(damage > 0.0f)) return;
     HP = std::max(0.0f, HP - damage);
     if (HP <= 0.0f) Dead();
 }

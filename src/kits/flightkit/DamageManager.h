@@ -20,6 +20,8 @@ public:
     float CollisionDamage = 0.0f;
     float BlastSize = 1.0f;
     bool DestroyOnDead = true;
+    // Takes no damage at all (scripts checking a time-out loss).
+    bool Invulnerable = false;
     // Filled to HP / HPmax every frame (the player's health bar).
     Ref<Image> HealthBar;
 

@@ -142,6 +142,7 @@ void DeviceInput::beginFrame(double) {
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) {
+        if (listener_) listener_(e);
         switch (e.kind) {
             case EventKind::Key: {
                 const auto i = static_cast<std::size_t>(e.code);

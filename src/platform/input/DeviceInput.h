@@ -4,6 +4,7 @@
 // they take effect at the start of the next frame. Screen positions are pixels
 // with the origin at the bottom-left corner and y pointing up.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,17 @@ enum class GamepadButton {
 GamepadAxis gamepadAxisFromName(std::string_view name, bool* ok = nullptr);
 GamepadButton gamepadButtonFromName(std::string_view name, bool* ok = nullptr);
 
+// One input as a frame takes it in (what a recording of a game keeps).
+struct InputEvent {
+    enum class Kind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton };
+    Kind kind = Kind::Key;
+    int code = 0;  // the Key, MouseButton, touch id, GamepadAxis or GamepadButton
+    bool down = false;
+    glm::vec2 position{0.0f};
+    float value = 0.0f;
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class DeviceInput : public System {
 public:
     DeviceInput();
@@ -158,6 +170,11 @@ public:
     void feedGamepadButton(GamepadButton b, bool down);
     void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
+    // Called with every event as a frame takes it in, in order (recording a game).
+    void setListener(std::function<void(const InputEvent&)> listener) {
+        listener_ = std::move(listener);
+    }
+
     // Turns the events fed since the last frame into this frame's state.
     void beginFrame(double realDt) override;
 
@@ -167,15 +184,9 @@ private:
         return static_cast<std::size_t>(e);
     }
 
-    enum class EventKind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton };
-    struct Event {
-        EventKind kind;
-        int code = 0;
-        bool down = false;
-        glm::vec2 position{0.0f};
-        float value = 0.0f;
-        TouchPhase phase = TouchPhase::Began;
-    };
+    using EventKind = InputEvent::Kind;
+    using Event = InputEvent;
+    std::function<void(const InputEvent&)> listener_;
 
     std::vector<Event> queue_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};

@@ -59,6 +59,23 @@ public:
     std::vector<AnalyticsEvent> events;
 };
 
+// Keeps every event in memory and passes it on to another sink (or none): what scripts
+// read as "the events logged since the run started".
+class RecordingAnalyticsSink : public AnalyticsSink {
+public:
+    explicit RecordingAnalyticsSink(std::shared_ptr<AnalyticsSink> next = nullptr)
+        : next_(std::move(next)) {}
+    void record(const AnalyticsEvent& event) override {
+        events.push_back(event);
+        if (next_) next_->record(event);
+    }
+    const std::shared_ptr<AnalyticsSink>& next() const { return next_; }
+    std::vector<AnalyticsEvent> events;
+
+private:
+    std::shared_ptr<AnalyticsSink> next_;
+};
+
 class Analytics {
 public:
     // The service's predefined level events and their level parameter.

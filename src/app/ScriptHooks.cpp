@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "kits/flightkit/DamageManager.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/touchinput/TouchInput.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DateTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -39,6 +41,14 @@ bool matchesFromEnd(const GameObject& object, const std::vector<std::string>& pa
     return true;
 }
 
+// What the player sees of an object: it is active, and when it is a camera (a view such as
+// "CockpitView"), that camera is the one switched on.
+bool isShownToPlayer(const GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    const auto* camera = object.getComponent<Camera>();
+    return !camera || camera->enabled();
+}
+
 std::string fullPath(const GameObject& object) {
     std::string path = object.name();
     for (const Transform* t = object.transform().parent(); t; t = t->parent())
@@ -48,7 +58,7 @@ std::string fullPath(const GameObject& object) {
 
 // The player's jet, or nullptr.
 GameObject* playerJet(Engine& engine) {
-    return engine.findWithTag("Player");
+    return FlightLevel::of(engine).playerJet(engine);
 }
 
 // Keeps the player's jet undamageable while on, across respawns and level changes.
@@ -169,7 +179,7 @@ std::string widgetTreeJson(Engine& engine) {
         nlohmann::json w;
         w["path"] = fullPath(*o);
         w["name"] = o->name();
-        w["shown"] = o->activeInHierarchy();
+        w["shown"] = isShownToPlayer(*o);
         w["interactable"] = isLive(*o);
         if (const auto* t = o->getComponent<Text>())
             w["text"] = t->text;
@@ -238,7 +248,7 @@ ScriptHooks makeScriptHooks(Engine& engine, ScriptHookSetup setup) {
     hooks.widget = [&engine](const std::string& name, WidgetState& out) -> std::string {
         const GameObject* o = findObjectByPath(engine, name);
         if (!o) return "no widget named '" + name + "'";
-        out.shown = o->activeInHierarchy();
+        out.shown = isShownToPlayer(*o);
         out.interactable = isLive(*o);
         if (const Text* t = textOf(*o)) {
             out.hasText = true;

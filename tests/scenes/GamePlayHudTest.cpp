@@ -18,7 +18,7 @@ namespace {
 
 class GamePlayHudTest : public GamePlayTest {
 protected:
-    GamePlayHudTest() : hooks(makeScriptHooks(engine, nullptr)) {}
+    GamePlayHudTest() : hooks(makeScriptHooks(engine, {})) {}
 
     // Any object by name or path, shown or hidden (a shown one wins), as a script finds it.
     GameObject* named(const std::string& name) { return findObjectByPath(engine, name); }

@@ -51,3 +51,19 @@ TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
     std::filesystem::remove_all(data);
 }
+
+// What a player can observe, checked by the script language itself: live and dead buttons
+// in the tutorial, the complete panel's texts, the coins Next pays, the pause event, the
+// view key and the device clock.
+TEST(ScriptedPlay, AScriptChecksWhatThePlayerSees) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("kestrovane-sees-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::string script =
+        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/what-a-player-sees.txt";
+    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
+                                script + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
+    EXPECT_NE(r.output.find("script passed"), std::string::npos);
+    std::filesystem::remove_all(data);
+}

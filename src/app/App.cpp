@@ -18,12 +18,15 @@
 #include "platform/engine/Random.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputMap.h"
+#include "platform/services/AppServices.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
 #include "progress/StoreKeys.h"
 #include "scenes/SceneList.h"
 #include "scripting/ScriptRunner.h"
+#include "startup/DeviceQuality.h"
+#include "startup/StartupContent.h"
 
 namespace kes {
 
@@ -105,13 +108,16 @@ int runApp(const Options& options) {
         return 2;
     }
     // Bad content stops the run before any scene reads it.
-    if (!checkGameContent(std::cerr)) return 3;
+    if (!checkGameContent(std::cerr) || !checkStartupContent(std::cerr)) return 3;
     if (const InputMapLoad input = loadInputMap(defaultInputMapFile()); !input.error.empty()) {
         std::cerr << "kestrovane: " << input.error << "\n";
         return 3;
     }
-    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
+    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr,
+                         options.analyticsEnabled))
         return 3;
+    if (options.fpsCap) engine.system<AppServices>()->setTargetFrameRate(*options.fpsCap);
+    addFrameRateLabel(engine);
     applySelections(*store, options);
 
     // The window comes up before the script so that a script can take screenshots.
@@ -121,6 +127,7 @@ int runApp(const Options& options) {
         wo.width = options.width;
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
+        wo.vsync = !options.fpsCap;
         // A fixed number of frames renders the same pictures on any machine.
         if (options.frames) {
             wo.fixedFrameTime = 1.0 / 60.0;

@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<std::string> screenshot;
     bool adsEnabled = true;
+    bool analyticsEnabled = true;  // --analytics off writes no events
+    std::optional<int> fpsCap;     // --fps-cap N: frames per second in place of vsync
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"

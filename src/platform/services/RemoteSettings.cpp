@@ -44,7 +44,7 @@ RemoteFetch parseRemoteSwitches(const std::string& text, const std::string& orig
     }
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_boolean()) {
-            Log::error("remote settings: ", origin, ": /", key, " is not a boolean; skipped");
+            out.skipped.push_back(origin + ": /" + key + " is not a boolean; skipped");
             continue;
         }
         out.values[key] = value.get<bool>();
@@ -152,6 +152,7 @@ void RemoteSettings::complete(Callback& done, RemoteFetch fetch) {
     c.fetchTime = realTime_;
     c.fetchTimeText = utcNow();
     c.fetch = std::move(fetch);
+    for (const auto& why : c.fetch.skipped) Log::error("remote settings: ", why);
     if (c.fetch.status == FetchStatus::Success) {
         active_ = c.fetch.values;
         ++activations_;

@@ -27,6 +27,8 @@ struct RemoteFetch {
     std::string error;           // why a failed fetch failed
     bool canceled = false;       // the request was dropped before it finished
     std::string throttledUntil;  // throttled: when the source takes requests again
+    // Entries skipped as not boolean; logged on the main loop (a fetch may run elsewhere).
+    std::vector<std::string> skipped;
 };
 
 // The result of the service's dependency check.
@@ -34,7 +36,7 @@ enum class DependencyStatus { Available, UnavailableOther };
 const char* dependencyStatusName(DependencyStatus status);
 
 // Switch values from JSON text: an object of booleans. Anything else is a failed fetch;
-// an entry that is not a boolean is skipped and reported. `origin` names the text.
+// an entry that is not a boolean is skipped and noted in `skipped`. `origin` names the text.
 RemoteFetch parseRemoteSwitches(const std::string& text, const std::string& origin);
 
 // Where fetched values come from.

@@ -43,17 +43,17 @@ TEST(StartupContent, ABadFileIsRefusedWithItsJsonPath) {
              good.substr(0, good.find("\"intro\"")) +
              R"j("intro": {"skip": "s", "captions": [{"at": 3, "text": "a"}, {"at": 1, "text": "b"}]}})j",
          "/intro/captions/1/at"},
-};
-for (const auto& c : cases) {
-    std::ofstream(file) << c.json;
-    try {
-        loadStartupContent(file);
-        ADD_FAILURE() << "accepted: " << c.json;
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.json;
+        try {
+            loadStartupContent(file);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+        }
     }
-}
-std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

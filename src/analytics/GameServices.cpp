@@ -6,6 +6,7 @@
 #include "platform/services/AdCardUi.h"
 #include "platform/services/AdsManager.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/RemoteSettings.h"
 
 namespace kes {
@@ -26,7 +27,12 @@ ServiceSettings readServiceSettings(const ContentNode& root) {
     if (!isPlainFileName(s.analyticsFile))
         root["analyticsFile"].fail("must be a plain file name inside the data folder, not \"" +
                                    s.analyticsFile + "\"");
-    s.remoteSettingsFile = root.textOr("remoteSettingsFile", s.remoteSettingsFile);
+    s.remoteSettings = root.textOr("remoteSettingsFile", s.remoteSettings);
+    s.remoteSettings = root.textOr("remoteSettings", s.remoteSettings);
+    if (s.remoteSettings.empty()) root["remoteSettings"].fail("must not be empty");
+    if (s.remoteSettings.find("://") != std::string::npos &&
+        s.remoteSettings.rfind("http://", 0) != 0 && s.remoteSettings.rfind("https://", 0) != 0)
+        root["remoteSettings"].fail("an address must be http:// or https://");
     if (root.has("ads")) {
         auto ads = root["ads"].object();
         s.interstitialSeconds = ads.numberOr("interstitialSeconds", 2.0f, 0.0f, 60.0f);
@@ -51,7 +57,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder) 
 }
 
 bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bool adsEnabled,
-                     std::ostream& err) {
+                     std::ostream& err, bool analyticsEnabled) {
     ServiceSettings s;
     try {
         s = loadServiceSettings(contentDir());
@@ -59,11 +65,12 @@ bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bo
         err << "kestrovane: bad content: " << e.what() << "\n";
         return false;
     }
-    Analytics::setSink(std::make_shared<JsonLinesAnalyticsSink>(dataFolder / s.analyticsFile));
-    std::filesystem::path remoteFile = s.remoteSettingsFile;
-    if (remoteFile.is_relative()) remoteFile = contentDir() / remoteFile;
+    Analytics::setSink(analyticsEnabled
+                           ? std::make_shared<JsonLinesAnalyticsSink>(dataFolder / s.analyticsFile)
+                           : nullptr);
+    if (!engine.system<AppServices>()) engine.addSystem(std::make_unique<AppServices>());
     engine.addSystem(
-        std::make_unique<RemoteSettings>(std::make_unique<JsonFileRemoteSource>(remoteFile)));
+        std::make_unique<RemoteSettings>(remoteSourceFor(s.remoteSettings, contentDir())));
     auto* ads = engine.addSystem(std::make_unique<AdsManager>(
         AdsManager::Settings{s.interstitialSeconds, s.rewardedSeconds}));
     ads->setEnabled(adsEnabled);

@@ -14,8 +14,9 @@ class Engine;
 
 struct ServiceSettings {
     std::string analyticsFile = "analytics.jsonl";  // inside the data folder
-    // Remote switches; a relative name is looked up in the content folder.
-    std::string remoteSettingsFile = "remote_settings.json";
+    // Remote switches: a file (a relative name is looked up in the content folder) or an
+    // http(s) address ("remoteSettings", or the older "remoteSettingsFile").
+    std::string remoteSettings = "remote_settings.json";
     double interstitialSeconds = 2.0;
     double rewardedSeconds = 5.0;
 };
@@ -25,10 +26,10 @@ ServiceSettings parseServiceSettings(const nlohmann::json& doc, const std::strin
 // services.json of a folder; a missing file gives the defaults, a bad one a ContentError.
 ServiceSettings loadServiceSettings(const std::filesystem::path& contentFolder);
 
-// Adds the remote settings and advert manager systems and installs the analytics sink.
-// A bad services.json is reported on `err` (file, JSON path, fault) and nothing is added:
-// false.
+// Adds the application services, remote settings and advert manager systems and installs
+// the analytics sink (none when analytics is off: nothing is written). A bad services.json
+// is reported on `err` (file, JSON path, fault) and nothing is added: false.
 bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bool adsEnabled,
-                     std::ostream& err);
+                     std::ostream& err, bool analyticsEnabled = true);
 
 }  // namespace kes

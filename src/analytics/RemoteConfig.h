@@ -2,6 +2,7 @@
 // The remote-settings component of the run: it survives scene loads, readies the
 // service when it starts, and fetches and activates the switches when the menu asks.
 #include "platform/engine/Component.h"
+#include "platform/services/RemoteSettings.h"
 
 namespace kes {
 
@@ -10,11 +11,8 @@ class Engine;
 class RemoteConfig : public Component {
 public:
     static RemoteConfig* instance;
-    // Status of the last dependency check (the service is always available here).
-    enum class DependencyStatus {
-        Available,
-        Unavailable
-    } dependencyStatus = DependencyStatus::Unavailable;
+    // Status of the last dependency check.
+    DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool initialized() const { return initialized_; }
 
     RemoteConfig();
@@ -26,10 +24,22 @@ public:
     void GetCondition();
 
 private:
+    void initialize();
     bool initialized_ = false;
 };
 
-// A kept object carrying the run's RemoteConfig.
+// Checks the service's dependencies 1 s after it starts and keeps the service in `app`.
+// RemoteConfig enables it once the service is initialised.
+class fireBaseSetup : public Component {
+public:
+    RemoteSettings* app = nullptr;
+    void start() override;
+
+private:
+    Sequence checkAfterDelay();
+};
+
+// A kept object carrying the run's RemoteConfig and its (disabled) fireBaseSetup.
 RemoteConfig* makeRemoteConfig(Engine& engine);
 
 }  // namespace kes

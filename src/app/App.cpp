@@ -24,6 +24,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/AppServices.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
@@ -31,6 +32,8 @@
 #include "scenes/SceneList.h"
 #include "scripting/Recorder.h"
 #include "scripting/ScriptRunner.h"
+#include "startup/DeviceQuality.h"
+#include "startup/StartupContent.h"
 
 namespace kes {
 
@@ -205,8 +208,11 @@ int runApp(const Options& options) {
     }
     // Bad content stops the run before any scene reads it.
     if (!checkContent(std::cerr)) return 3;
-    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
+    if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr,
+                         options.analyticsEnabled))
         return 3;
+    if (options.fpsCap) engine.system<AppServices>()->setTargetFrameRate(*options.fpsCap);
+    addFrameRateLabel(engine);
     applySelections(*store, options);
     // Scripts read the events logged since the run started; the game's sink still gets them.
     auto logged = std::make_shared<RecordingAnalyticsSink>(Analytics::sink());
@@ -219,6 +225,7 @@ int runApp(const Options& options) {
         wo.width = options.width;
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
+        wo.vsync = !options.fpsCap;
         // A fixed number of frames renders the same pictures on any machine.
         if (options.frames) {
             wo.fixedFrameTime = 1.0 / 60.0;

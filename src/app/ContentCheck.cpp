@@ -5,6 +5,7 @@
 #include "levelplay/LevelContent.h"
 #include "platform/content/ContentReader.h"
 #include "platform/input/InputMap.h"
+#include "startup/StartupContent.h"
 
 namespace kes {
 
@@ -14,6 +15,7 @@ bool checkContent(std::ostream& err) {
         cloudsContent();
         loadServiceSettings(contentDir());
         readInputMapFile(defaultInputMapFile());
+        startupContent();
         return true;
     } catch (const ContentError& e) {
         err << "kestrovane: bad content: " << e.what() << "\n";

@@ -37,6 +37,8 @@ void printUsage(std::ostream& out) {
            "  --frames N           quit after N frames\n"
            "  --screenshot FILE    save the last frame as PNG (with --frames, in a window)\n"
            "  --ads on|off         the development advert manager (default on)\n"
+           "  --analytics on|off   write analytics events to the data folder (default on)\n"
+           "  --fps-cap N          keep to N frames a second instead of vsync\n"
            "  --help, --version\n";
 }
 
@@ -133,6 +135,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--ads") {
             if (!value(a, v) || (v != "on" && v != "off")) return fail("--ads needs on or off");
             o.adsEnabled = v == "on";
+        } else if (a == "--analytics") {
+            if (!value(a, v) || (v != "on" && v != "off"))
+                return fail("--analytics needs on or off");
+            o.analyticsEnabled = v == "on";
+        } else if (a == "--fps-cap") {
+            int n = 0;
+            if (!value(a, v) || !parseNumber(v, n) || n < 1 || n > 1000)
+                return fail("--fps-cap needs frames a second, 1 to 1000");
+            o.fpsCap = n;
         } else {
             return fail("unknown argument '" + a + "'");
         }

@@ -30,6 +30,8 @@ struct Options {
     bool listScenes = false;
     // Records every input of the game as a replayable script.
     std::optional<std::string> record;
+    bool analyticsEnabled = true;  // --analytics off writes no events
+    std::optional<int> fpsCap;     // --fps-cap N: frames per second in place of vsync
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"

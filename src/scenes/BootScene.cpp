@@ -1,38 +1,11 @@
 #include "scenes/BootScene.h"
 
-#include <cstdlib>
-
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/ui/UiFactory.h"
+#include "startup/DeviceQuality.h"
+#include "startup/LoadLevel.h"
 
 namespace kes {
-
-namespace {
-
-// Shows the title for a few seconds, then opens the splash scene, or the menu while
-// the game has no splash scene.
-class BootDelay : public Component {
-public:
-    void start() override {
-        Log::info("Kestrovane ", KESTROVANE_VERSION, " started");
-        // Diagnostic lines are for development: a player's run keeps quiet from here on,
-        // unless KESTROVANE_LOG is set.
-        if (!std::getenv("KESTROVANE_LOG")) Log::setEnabled(false);
-        startSequence(openFirstScene());
-    }
-
-private:
-    Sequence openFirstScene() {
-        co_await realSeconds(kBootSeconds);
-        auto& scenes = engine().scenes();
-        scenes.loadScene(scenes.isRegistered("splashGameScene") ? "splashGameScene"
-                                                                : "DidivarovuDoda");
-    }
-    static constexpr double kBootSeconds = 6.0;
-};
-
-}  // namespace
 
 void buildBootScene(Engine& engine) {
     using ui::at;
@@ -43,7 +16,9 @@ void buildBootScene(Engine& engine) {
         ->bold = true;
     ui::label(canvas, "Version", at({0.5f, 0.5f}, {0, -60}, {600, 40}),
               std::string("version ") + KESTROVANE_VERSION, 24, rgb(0x8899aa));
-    canvas->addComponent<BootDelay>();
+    canvas->addComponent<LoadLevel>();
+    canvas->addComponent<FPS60>();
+    canvas->addComponent<GraphicsQualityManager>();
 }
 
 }  // namespace kes

@@ -8,6 +8,7 @@
 #include "scenes/PlaceholderMenu.h"
 #include "scenes/RangeScene.h"
 #include "scenes/ShowcaseScene.h"
+#include "scenes/SplashGameScene.h"
 
 namespace kes {
 
@@ -16,6 +17,8 @@ void registerAllScenes(Engine& engine) {
     // Kills anywhere in the game leave the enemies' blasts rather than the kit's bare flash.
     installBlasts();
     scenes.registerScene("boot", buildBootScene);
+    scenes.registerScene("splashGameScene", buildSplashGameScene);
+    scenes.registerScene("Loading", buildLoadingScene);
     registerGamePlayScenes(engine);
     scenes.registerScene("enemies", buildEnemiesScene);
     scenes.registerScene("showcase", buildShowcaseScene);

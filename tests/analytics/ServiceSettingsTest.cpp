@@ -1,6 +1,11 @@
-// services.json: the analytics file is a plain file name inside the data folder.
+// services.json: the analytics file is a plain file name inside the data folder, and the
+// remote switches come from a file or an http address.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +50,36 @@ TEST(ServiceSettings, AnUnknownMemberIsRefused) {
     } catch (const ContentError& e) {
         EXPECT_EQ(e.jsonPath(), "/ads/rewardedSecs");
     }
+}
+
+TEST(ServiceSettings, TheRemoteSwitchesComeFromAFileOrAnHttpAddress) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kestrovane-services-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* json;
+        const char* source;  // nullptr: refused
+    };
+    for (const Case c :
+         {Case{"{}", "remote_settings.json"},
+          Case{R"({"remoteSettingsFile": "other.json"})", "other.json"},
+          Case{R"({"remoteSettings": "https://x.org/s.json"})", "https://x.org/s.json"},
+          Case{R"({"remoteSettings": "http://x.org/s.json"})", "http://x.org/s.json"},
+          Case{R"({"remoteSettings": "ftp://x.org/s.json"})", nullptr},
+          Case{R"({"remoteSettings": ""})", nullptr}}) {
+        std::ofstream(dir / "services.json") << c.json;
+        if (c.source) {
+            EXPECT_EQ(loadServiceSettings(dir).remoteSettings, c.source) << c.json;
+        } else {
+            try {
+                loadServiceSettings(dir);
+                ADD_FAILURE() << "accepted " << c.json;
+            } catch (const ContentError& e) {
+                EXPECT_EQ(e.jsonPath(), "/remoteSettings") << e.what();
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

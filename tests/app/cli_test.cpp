@@ -44,7 +44,8 @@ TEST_F(CliTest, HeadlessRunOfSixHundredFramesExitsCleanly) {
 TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const char* args :
          {"--bogus", "--frames", "--frames -3", "--windowed 12", "--level x",
-          "--scene no-such-scene --headless", "--clock-offset soon", "--clock-offset nan"}) {
+          "--scene no-such-scene --headless", "--clock-offset soon", "--clock-offset nan",
+          "--fps-cap 0", "--fps-cap x", "--analytics maybe"}) {
         const RunResult r = runGame(std::string(args) + " " + dataDir());
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.output.find("usage: kestrovane"), std::string::npos) << args;

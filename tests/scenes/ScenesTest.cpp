@@ -85,6 +85,7 @@ TEST_F(ScenesTest, TheStandInMenuStartsTheChosenLevelThroughTheLoadingScene) {
     EXPECT_TRUE(engine.scenes().isOpen("Loading"));
     backend.run(2);
     ASSERT_TRUE(engine.scenes().isOpen("DevadiGamePlay"));
+    backend.step();  // the level controller reads its level when it starts
     ASSERT_NE(LevelManager::Instance, nullptr);
     EXPECT_EQ(LevelManager::Instance->curLevel, 3);
 }

@@ -1,4 +1,4 @@
-// The first scene of a run: the title, then the menu.
+// The first scene of a run: the title, then the splash scene.
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -8,7 +8,7 @@
 
 using namespace kes;
 
-TEST(BootScene, ShowsTheTitleForSixSecondsThenOpensTheMenuAndSilencesTheLog) {
+TEST(BootScene, ShowsTheTitleForSixSecondsThenOpensTheSplashAndSilencesTheLog) {
     ::unsetenv("KESTROVANE_LOG");
     Engine engine;
     HeadlessBackend backend(engine);
@@ -19,7 +19,7 @@ TEST(BootScene, ShowsTheTitleForSixSecondsThenOpensTheMenuAndSilencesTheLog) {
     backend.run(6 * 60 - 1);
     EXPECT_TRUE(engine.scenes().isOpen("boot"));
     backend.run(2);
-    EXPECT_TRUE(engine.scenes().isOpen("DidivarovuDoda"));
+    EXPECT_TRUE(engine.scenes().isOpen("splashGameScene"));
     EXPECT_FALSE(Log::enabled());
     Log::setEnabled(true);
 }

@@ -31,7 +31,7 @@ void RenderSystem::render() {
 
     // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
     for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>()) {
-        if (!v->isActiveAndEnabled() || !v->targetTexture) continue;
+        if (!v->isActiveAndEnabled() || !v->targetTexture || !v->drawsTitleCard) continue;
         const bool due =
             v->drawnTime < 0.0 || std::abs(v->time() - v->drawnTime) >= 1.0 / 30.0 - 1e-6;
         if (!due && v->targetTexture->created()) continue;

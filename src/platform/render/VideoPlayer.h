@@ -14,6 +14,9 @@ public:
     bool playOnAwake = true;  // starts each time it is shown
     bool isLooping = false;
     float length = 12.0f;  // seconds of animation
+    // False when a camera of the clip films into targetTexture: the player then only keeps
+    // the clip's time and the renderer leaves the texture to that camera.
+    bool drawsTitleCard = true;
 
     void play();
     void pause();

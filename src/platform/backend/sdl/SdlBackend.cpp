@@ -16,6 +16,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/services/AppServices.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -160,6 +161,7 @@ struct SdlBackend::Impl {
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 0;
     Uint64 lastCounter = 0;
+    Uint64 paceCounter = 0;  // when the next capped frame is due
     bool sdlUp = false;
     glm::vec2 stick{0.0f};
 };
@@ -229,6 +231,9 @@ bool SdlBackend::open(std::string* error) {
         engine_.addSystem(std::move(audio));
     }
     if (auto* in = DeviceInput::current()) in->setScreenSize(drawableSize());
+    if (auto* app = engine_.system<AppServices>())
+        app->setOpener(
+            [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     impl_->lastCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -381,6 +386,19 @@ void SdlBackend::frame() {
 
 void SdlBackend::present() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    // A frame-rate cap (--fps-cap) sleeps out what is left of the frame's share.
+    auto* app = engine_.system<AppServices>();
+    const int cap = app ? app->targetFrameRate() : 0;
+    if (cap <= 0 || options_.fixedFrameTime > 0.0) return;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (impl_->paceCounter == 0) impl_->paceCounter = now;
+    impl_->paceCounter += Uint64(frequency / cap);
+    if (impl_->paceCounter > now) {
+        SDL_Delay(Uint32(double(impl_->paceCounter - now) * 1000.0 / frequency));
+    } else if (double(now - impl_->paceCounter) > frequency * 0.25) {
+        impl_->paceCounter = now;  // far behind (a slow frame, a stall): start again
+    }
 }
 
 void SdlBackend::step() {

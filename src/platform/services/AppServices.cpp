@@ -1,0 +1,54 @@
+#include "platform/services/AppServices.h"
+
+#include <SDL.h>
+
+#include "platform/engine/Log.h"
+
+namespace kes {
+
+AppServices::AppServices() : memory_([] { return SDL_GetSystemRAM(); }) {}
+
+AppServices* AppServices::current() {
+    return Engine::hasCurrent() ? Engine::current().system<AppServices>() : nullptr;
+}
+
+bool isOpenableAddress(const std::string& address, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::string rest;
+    if (address.rfind("https://", 0) == 0)
+        rest = address.substr(8);
+    else if (address.rfind("http://", 0) == 0)
+        rest = address.substr(7);
+    else
+        return fail("only http and https addresses are opened");
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7f) return fail("the address holds a space or a control character");
+    const auto hostEnd = rest.find_first_of("/?#");
+    const std::string host = rest.substr(0, hostEnd);
+    if (host.empty() || host.find('@') != std::string::npos)
+        return fail("the address has no plain host");
+    return true;
+}
+
+bool AppServices::openAddress(const std::string& address) {
+    std::string why;
+    if (!isOpenableAddress(address, &why)) {
+        Log::error("not opening '", address, "': ", why);
+        return false;
+    }
+    opened_.push_back(address);
+    if (!opener_) {
+        Log::info("would open ", address, " (no browser in this run)");
+        return true;
+    }
+    if (!opener_(address)) {
+        Log::error("the system could not open ", address);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kes

@@ -47,6 +47,19 @@ TEST_F(LaunchPlayTest, ANewPlayerAcceptsTheNoticeSkipsTheIntroAndReachesTheMenu)
                              << kes::test::tail(later.output);
 }
 
+// The same first launch in a window (SDL's offscreen driver), drawn and timed for real.
+TEST_F(LaunchPlayTest, TheFirstLaunchPlaysTheSameInAWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a real-time windowed run takes minutes under the sanitizers";
+#endif
+    const RunResult r =
+        runGame("--windowed 1280x720 --script " + std::string(KESTROVANE_CONTENT_DIR) +
+                    "/../scripts/play/first-launch.txt --data-dir " + data.string(),
+                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    ASSERT_EQ(r.code, 0) << kes::test::tail(r.output);
+    EXPECT_NE(r.output.find("script passed"), std::string::npos);
+}
+
 TEST_F(LaunchPlayTest, WithAnalyticsOffNothingIsWritten) {
     const RunResult r = play("first-launch.txt", "--analytics off");
     ASSERT_EQ(r.code, 0) << kes::test::tail(r.output);

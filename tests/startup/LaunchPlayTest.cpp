@@ -52,10 +52,11 @@ TEST_F(LaunchPlayTest, TheFirstLaunchPlaysTheSameInAWindow) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a real-time windowed run takes minutes under the sanitizers";
 #endif
+    // A modest frame rate on one raster thread: the script runs on game time either way.
     const RunResult r =
-        runGame("--windowed 1280x720 --script " + std::string(KESTROVANE_CONTENT_DIR) +
+        runGame("--windowed 1280x720 --fps-cap 20 --script " + std::string(KESTROVANE_CONTENT_DIR) +
                     "/../scripts/play/first-launch.txt --data-dir " + data.string(),
-                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=1");
     ASSERT_EQ(r.code, 0) << kes::test::tail(r.output);
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
 }

@@ -19,22 +19,6 @@ std::string f(float v) {
 
 const char* const kMouseButtons[] = {"Left", "Right", "Middle"};
 const char* const kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
-const char* const kPadAxes[] = {"LeftX",  "LeftY",       "RightX",
-                                "RightY", "TriggerLeft", "TriggerRight"};
-const char* const kPadButtons[] = {"A",
-                                   "B",
-                                   "X",
-                                   "Y",
-                                   "Back",
-                                   "Start",
-                                   "LeftShoulder",
-                                   "RightShoulder",
-                                   "LeftStick",
-                                   "RightStick",
-                                   "DPadUp",
-                                   "DPadDown",
-                                   "DPadLeft",
-                                   "DPadRight"};
 
 }  // namespace
 
@@ -54,9 +38,11 @@ std::string Recorder::line(const InputEvent& e) {
             return "touch " + std::to_string(e.code) + " " + f(e.position.x) + " " +
                    f(e.position.y) + " " + kPhases[static_cast<int>(e.phase)];
         case K::PadAxis:
-            return std::string("pad-axis ") + kPadAxes[e.code % 6] + " " + f(e.value);
+            return "pad-axis " + std::string(gamepadAxisName(static_cast<GamepadAxis>(e.code))) +
+                   " " + f(e.value);
         case K::PadButton:
-            return std::string("pad-button ") + kPadButtons[e.code % 14] +
+            return "pad-button " +
+                   std::string(gamepadButtonName(static_cast<GamepadButton>(e.code))) +
                    (e.down ? " down" : " up");
     }
     return "# unknown input";

@@ -14,14 +14,22 @@
 using kes::test::runGame;
 using kes::test::RunResult;
 
+namespace {
+
+// Plays scripts/play/NAME from level 1 on a new store in `data`, headless, seed 1.
+RunResult playFromLevelOne(const std::string& name, const std::filesystem::path& data) {
+    std::filesystem::remove_all(data);
+    const std::string script = std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/" + name;
+    return runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " + script +
+                   " --data-dir " + data.string());
+}
+
+}  // namespace
+
 TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     const auto data =
         std::filesystem::temp_directory_path() / ("kestrovane-play-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    const std::string script =
-        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/first-two-levels.txt";
-    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
-                                script + " --data-dir " + data.string());
+    const RunResult r = playFromLevelOne("first-two-levels.txt", data);
     EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
     // The level events reach the analytics file in the data folder.
@@ -42,11 +50,7 @@ TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
 #endif
     const auto data = std::filesystem::temp_directory_path() /
                       ("kestrovane-all-levels-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    const std::string script =
-        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/all-levels.txt";
-    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
-                                script + " --data-dir " + data.string());
+    const RunResult r = playFromLevelOne("all-levels.txt", data);
     EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
     std::filesystem::remove_all(data);
@@ -58,11 +62,7 @@ TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
 TEST(ScriptedPlay, AScriptChecksWhatThePlayerSees) {
     const auto data =
         std::filesystem::temp_directory_path() / ("kestrovane-sees-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    const std::string script =
-        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/what-a-player-sees.txt";
-    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
-                                script + " --data-dir " + data.string());
+    const RunResult r = playFromLevelOne("what-a-player-sees.txt", data);
     EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
     EXPECT_NE(r.output.find("script passed"), std::string::npos);
     std::filesystem::remove_all(data);

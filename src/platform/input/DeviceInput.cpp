@@ -65,6 +65,12 @@ GamepadAxis gamepadAxisFromName(std::string_view name, bool* ok) {
 GamepadButton gamepadButtonFromName(std::string_view name, bool* ok) {
     return fromName<GamepadButton>(kButtonNames, name, ok);
 }
+std::string_view gamepadAxisName(GamepadAxis axis) {
+    return kAxisNames[static_cast<std::size_t>(axis) % std::size(kAxisNames)];
+}
+std::string_view gamepadButtonName(GamepadButton button) {
+    return kButtonNames[static_cast<std::size_t>(button) % std::size(kButtonNames)];
+}
 
 DeviceInput::DeviceInput() {
     g_input = this;

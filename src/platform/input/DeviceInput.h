@@ -117,6 +117,9 @@ enum class GamepadButton {
 };
 GamepadAxis gamepadAxisFromName(std::string_view name, bool* ok = nullptr);
 GamepadButton gamepadButtonFromName(std::string_view name, bool* ok = nullptr);
+// The names the two functions above read ("LeftX", "A", ...).
+std::string_view gamepadAxisName(GamepadAxis axis);
+std::string_view gamepadButtonName(GamepadButton button);
 
 // One input as a frame takes it in (what a recording of a game keeps).
 struct InputEvent {

@@ -203,7 +203,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) Log::error("save store: cannot create folder ", file.parent_path(), ": ", ec.message());
 
-    if (access == Access::Claim && !store->claim()) {
+    store->claims_ = access == Access::Claim;
+    if (store->claims_ && !store->claim()) {
         // Two games writing one store would overwrite each other's coins: the second
         // plays on what it read and saves nothing.
         store->saving_ = Saving::InUse;
@@ -263,7 +264,6 @@ void KeyValueStore::releaseClaim() {
 }
 
 bool KeyValueStore::setAside(const Attempt& attempt) {
-    const bool claimed = claimFd_ >= 0;
     releaseClaim();
     const std::filesystem::path aside = freeSetAsideName(file_);
     std::error_code ec;
@@ -271,7 +271,7 @@ bool KeyValueStore::setAside(const Attempt& attempt) {
     if (ec) {
         Log::error("save store ", file_, " cannot be used (", attempt.why,
                    ") and could not be moved to ", aside, ": ", ec.message());
-        if (claimed) claim();
+        if (claims_) claim();
         return false;
     }
     for (auto side : kSideFiles) {
@@ -284,7 +284,7 @@ bool KeyValueStore::setAside(const Attempt& attempt) {
                attempt.result == Attach::Damaged ? " is damaged (" : " refuses every write (",
                attempt.why, "); kept it as ", aside, " and started a new store");
     setAside_ = aside;
-    if (claimed) claim();
+    if (claims_) claim();
     return true;
 }
 
@@ -453,7 +453,10 @@ KeyValueStore::Attempt KeyValueStore::attach(Mode mode) {
 
 // Called while saving is Failing: the folder or disk may take writes again.
 bool KeyValueStore::reattach() {
-    if (!claim()) return false;  // another game took the file meanwhile
+    if (claims_ && !claim()) {
+        flushError_ = "another game took the file meanwhile";
+        return false;
+    }
     Attempt attempt = attach(Mode::Use);
     if (attempt.result != Attach::Ok) {
         flushError_ = attempt.why;

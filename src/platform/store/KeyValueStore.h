@@ -187,6 +187,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    bool claims_ = false;  // opened with Access::Claim
     int claimFd_ = -1;
 
     std::function<void(std::string_view)> writeListener_;

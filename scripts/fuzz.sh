@@ -56,6 +56,8 @@ run() {
     -artifact_prefix="$OUT/findings/$target/" >"$OUT/logs/$target.log" 2>&1 || true
 }
 
+# The readers write their input to a scratch file; memory-backed files keep that fast.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 PARALLEL=$(nproc)
 running=0
 for target in "${TARGETS[@]}"; do

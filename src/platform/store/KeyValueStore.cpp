@@ -228,8 +228,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     }
     // The rows of the file in use (none when it could not be read), then the carried ones.
     store->map_ = std::move(attempt.rows);
-    for (auto& [key, slot] : carried)
-        std::visit([&](auto& v) { store->put(key, std::move(v)); }, slot.value);
+    for (auto& row : carried)
+        std::visit([&](auto& v) { store->put(row.first, std::move(v)); }, row.second.value);
     if (attempt.result == Attach::Ok) {
         if (!carried.empty()) store->flush();
         return store;

@@ -347,6 +347,8 @@ TEST_F(StoreFileTest, ADamagedFileIsKeptAsideIntactAndAFreshStoreOpens) {
         ASSERT_FALSE(log.errors.empty());
         EXPECT_NE(log.errors[0].find(path.string()), std::string::npos) << log.errors[0];
         EXPECT_NE(log.errors[0].find(aside.string()), std::string::npos) << log.errors[0];
+        // The reason is SQLite's own text, read before the rollback could replace it.
+        EXPECT_EQ(log.errors[0].find("not an error"), std::string::npos) << log.errors[0];
 
         EXPECT_TRUE(store->isPersistent());
         EXPECT_TRUE(store->entries().empty());

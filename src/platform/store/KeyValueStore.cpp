@@ -242,8 +242,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
 
 bool KeyValueStore::claim() {
     if (claimFd_ >= 0) return true;
-    int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a save.db that is a pipe cannot hold the game up.
+    int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // A file that cannot be opened at all is no other game's either; attach() says why.
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -594,13 +595,23 @@ void KeyValueStore::notifyWrite(std::string_view key) {
 // ---- flushing ----
 
 bool KeyValueStore::flush() {
+    return flush(false);
+}
+
+bool KeyValueStore::flush(bool retryNow) {
     if (dirty_.empty()) return true;
     if (!db_ && file_.empty()) {
         forgetFlushed();
         return true;
     }
     if (saving_ == Saving::InUse) return false;
-    const bool wrote = (db_ || reattach()) && writeDirty();
+    // Opening again may wait out a lock: at most once per retry delay, or when told to.
+    bool reopened = false;
+    if (!db_ && (retryNow || sinceRetry_ >= kRetryDelay)) {
+        sinceRetry_ = 0.0;
+        reopened = reattach();
+    }
+    const bool wrote = (db_ || reopened) && writeDirty();
     if (!wrote) {
         if (saving_ != Saving::Failing)
             Log::error("save store ", file_, ": could not write (", flushError_,
@@ -617,7 +628,7 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::flushDurably() {
-    if (!db_ && !flush()) return false;  // flush() may open the file again
+    if (!db_ && !flush(true)) return false;  // may open the file again
     if (!db_) return true;
     sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     // A commit under FULL syncs the whole log, the earlier commits' pages with its own;
@@ -675,8 +686,10 @@ void KeyValueStore::forgetFlushed() {
 }
 
 void KeyValueStore::beginFrame(double realDt) {
+    if (!std::isfinite(realDt) || realDt <= 0.0) realDt = 0.0;
+    sinceRetry_ += realDt;
     if (dirty_.empty()) return;
-    if (std::isfinite(realDt) && realDt > 0.0) unflushedAge_ += realDt;
+    unflushedAge_ += realDt;
     // The epsilon lets thirty frames of 1/60 s count as the full half second.
     if (unflushedAge_ >= kAutoFlushDelay - 1e-9) flush();
 }

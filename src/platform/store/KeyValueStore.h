@@ -47,6 +47,8 @@ public:
 
     // Real time from the first unflushed write to the automatic flush.
     static constexpr double kAutoFlushDelay = 0.5;
+    // Real time between attempts to open a file that could not be written.
+    static constexpr double kRetryDelay = 5.0;
 
     enum class Access {
         Claim,  // a game: the only writer while the store lives
@@ -164,6 +166,7 @@ private:
     void put(std::string_view key, T&& value);
     void markDirty(Node& node);
     void notifyWrite(std::string_view key);
+    bool flush(bool retryNow);
     bool writeDirty();
     void forgetFlushed();
     Attempt attach(Mode mode);
@@ -177,6 +180,7 @@ private:
     Map map_;
     std::vector<Node*> dirty_;  // nodes of an unordered_map keep their address
     double unflushedAge_ = 0.0;
+    double sinceRetry_ = 0.0;
     std::string flushError_;
     Saving saving_ = Saving::Yes;
     bool unsynced_ = false;  // a commit since the last durable one

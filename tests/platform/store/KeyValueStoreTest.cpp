@@ -579,7 +579,11 @@ TEST_F(StoreFileTest, AReadOnlyFolderMeansNotSavingAndTryingAgain) {
         if (store->flush() || log.errors.size() != errorsBefore) return false;  // said once
 
         std::filesystem::permissions(data, std::filesystem::perms::owner_all);
-        if (!store->flush() || store->saving() != KeyValueStore::Saving::Yes) return false;
+        store->beginFrame(KeyValueStore::kRetryDelay / 2);
+        if (!store->hasUnflushedWrites()) return false;     // too soon to try again
+        store->beginFrame(KeyValueStore::kRetryDelay / 2);  // the flush there opens it again
+        if (store->hasUnflushedWrites() || store->saving() != KeyValueStore::Saving::Yes)
+            return false;
         store.reset();
         return KeyValueStore::open(path)->getInt("coins") == 300 &&
                onlyEntryNamedLike(data, "damaged").empty();

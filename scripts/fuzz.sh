@@ -71,6 +71,15 @@ for target in "${TARGETS[@]}"; do
 done
 wait
 
+# What each finding is: the first line of its report when run again (at most 50 of them).
+kinds() {
+  local target=$1
+  find "$OUT/findings/$target" -type f | head -n 50 | while read -r f; do
+    "$OUT/fuzz/fuzz_$target" "$f" 2>&1 | grep -m1 -E "what\(\)|SUMMARY|runtime error" ||
+      echo "does not crash when run again"
+  done | sed -E "s/'[^']*'/'...'/g" | sort | uniq -c | sort -rn
+}
+
 status=0
 printf '%-10s %14s %10s  %s\n' target executions corpus findings
 for target in "${TARGETS[@]}"; do
@@ -80,6 +89,6 @@ for target in "${TARGETS[@]}"; do
   files=$(find "$OUT/corpus/$target" -type f | wc -l)
   found=$(find "$OUT/findings/$target" -type f | wc -l)
   printf '%-10s %14s %10s  %s\n' "$target" "${runs:-?}" "$files" "$found"
-  [ "$found" -eq 0 ] || status=1
+  [ "$found" -eq 0 ] || { status=1; kinds "$target" | sed 's/^/             /'; }
 done
 exit $status

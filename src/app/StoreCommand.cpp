@@ -85,8 +85,8 @@ std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, bool
     // A tool's write meets the game's key by key; it does not wait for the game to quit.
     auto store = KeyValueStore::open(file, KeyValueStore::Access::Share);
     if (store->setAsideFile())
-        err << "kestrovane store: " << file << " was damaged; kept it as " << *store->setAsideFile()
-            << " and started a new store\n";
+        err << "kestrovane store: " << file << " could not be used; kept it as "
+            << *store->setAsideFile() << " and started a new store\n";
     if (!store->isPersistent()) {
         err << "kestrovane store: cannot use " << file << "\n";
         return nullptr;

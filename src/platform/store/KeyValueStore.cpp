@@ -24,6 +24,7 @@ constexpr int kApplicationId = 0x4B455354;  // "KEST"
 constexpr int kFormatVersion = 1;
 // Long enough to ride out a "kestrovane store" command touching the file meanwhile.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kJournalTries = 100;
 
 // The value column has no declared type, so SQLite keeps each value's own storage class:
 // INTEGER is an int, REAL a float, TEXT a text. Run inside the write transaction that
@@ -365,8 +366,19 @@ KeyValueStore::Attempt KeyValueStore::attach(Mode mode) {
     }
 
     if (mode == Mode::Use && refused == SQLITE_OK) {
+        // Switching to WAL needs the file to itself, and SQLite does not wait for that; a
+        // process opening the same new file at this moment holds it for a few ms. Past the
+        // tries the store works on in the old mode, and a later opening switches it.
         std::string journal;
-        if ((rc = queryText(db, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK) {
+        for (int tries = 0;; ++tries) {
+            rc = queryText(db, "PRAGMA journal_mode = WAL", journal);
+            if ((rc & 0xff) != SQLITE_BUSY || tries == kJournalTries) break;
+            sqlite3_sleep(10);
+        }
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            Log::info("save store ", file_, ": journal mode stays as it is for now (",
+                      describe(db, rc), ")");
+        } else if (rc != SQLITE_OK) {
             refused = rc;
             refusedWhy = "setting the journal: " + describe(db, rc);
         } else if (journal != "wal") {

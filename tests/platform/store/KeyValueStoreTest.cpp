@@ -485,11 +485,11 @@ int asPlainUser(const std::function<bool()>& scenario) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::filesystem::path onlyEntryNamedLike(const std::filesystem::path& folder,
-                                         const std::string& part) {
+// The set-aside store in a folder (not its side files); empty when there is none.
+std::filesystem::path setAsideIn(const std::filesystem::path& folder) {
     std::filesystem::path found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find(part) != std::string::npos) found = entry.path();
+        if (isSetAsideName(entry.path().filename().string())) found = entry.path();
     return found;
 }
 
@@ -548,12 +548,21 @@ TEST_F(StoreFileTest, AFileThatRefusesEveryWriteIsSetAsideAndItsValuesCarriedOve
                    store->getInt("coins") == (c.hasValues ? 250 : 0);
         });
         EXPECT_EQ(code, 0);
-        const auto aside = onlyEntryNamedLike(here.path(), "damaged");
+        const auto aside = setAsideIn(here.path());
         ASSERT_FALSE(aside.empty());
         if (c.hasValues) {
             // The original stays as it was, for the player to take back.
-            auto old = KeyValueStore::open(aside, KeyValueStore::Access::Share);
-            EXPECT_EQ(old->getInt("coins"), 250);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(aside.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'coins'", -1, &stmt,
+                                         nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(stmt, 0), 250);
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
         } else {
             EXPECT_TRUE(std::filesystem::is_symlink(aside));
         }
@@ -585,8 +594,7 @@ TEST_F(StoreFileTest, AReadOnlyFolderMeansNotSavingAndTryingAgain) {
         if (store->hasUnflushedWrites() || store->saving() != KeyValueStore::Saving::Yes)
             return false;
         store.reset();
-        return KeyValueStore::open(path)->getInt("coins") == 300 &&
-               onlyEntryNamedLike(data, "damaged").empty();
+        return KeyValueStore::open(path)->getInt("coins") == 300 && setAsideIn(data).empty();
     });
     EXPECT_EQ(code, 0);
 }

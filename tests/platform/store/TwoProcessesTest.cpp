@@ -1,4 +1,7 @@
 // Real game processes on one data folder at the same moment.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -40,6 +43,47 @@ TEST(TwoProcesses, ANewFolderOpenedByTwoAtOnceKeepsBothValues) {
                 << entry.path() << "\n"
                 << first.output << second.output;
     }
+}
+
+// A game holds the store; a second game started on the same folder says the save is in
+// use and leaves the first one's values alone, though it was told to select a level.
+TEST(TwoProcesses, ASecondGameOnTheSameSaveSavesNothing) {
+    TempFolder folder;
+    const auto file = folder / "save.db";
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        auto store = KeyValueStore::open(file);
+        store->setInt("level", 7);
+        store->setInt("coins", 100);
+        const char ok = store->flush() ? 'y' : 'n';
+        char go = 0;
+        if (write(ready[1], &ok, 1) != 1 || read(done[0], &go, 1) != 1) _exit(3);
+        store->setInt("coins", 150);  // still this game's to save
+        _exit(store->flush() ? 0 : 4);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    const RunResult second =
+        runGame("--headless --frames 10 --level 3 --data-dir " + folder.path().string());
+    const char go = 'g';
+    ASSERT_EQ(write(done[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("in use by another game"), std::string::npos) << second.output;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = KeyValueStore::open(file);
+    EXPECT_EQ(store->saving(), KeyValueStore::Saving::Yes);
+    EXPECT_EQ(store->getInt("level"), 7);
+    EXPECT_EQ(store->getInt("coins"), 150);
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ status=0
 printf '%-10s %14s %10s  %s\n' target executions corpus findings
 for target in "${TARGETS[@]}"; do
   log=$OUT/logs/$target.log
-  # The last progress line counts every input run so far.
-  runs=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
+  # The final count, or (fork mode) the last progress line's.
+  runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' ||
+    grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
   files=$(find "$OUT/corpus/$target" -type f | wc -l)
   found=$(find "$OUT/findings/$target" -type f | wc -l)
   printf '%-10s %14s %10s  %s\n' "$target" "${runs:-?}" "$files" "$found"

@@ -75,7 +75,7 @@ wait
 kinds() {
   local target=$1
   find "$OUT/findings/$target" -type f | head -n 50 | while read -r f; do
-    "$OUT/fuzz/fuzz_$target" "$f" 2>&1 | grep -m1 -E "what\(\)|SUMMARY|runtime error" ||
+    { "$OUT/fuzz/fuzz_$target" "$f" 2>&1 || true; } | grep -m1 -E "what\(\)|SUMMARY|runtime error" ||
       echo "does not crash when run again"
   done | sed -E "s/'[^']*'/'...'/g" | sort | uniq -c | sort -rn
 }

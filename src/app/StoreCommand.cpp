@@ -82,10 +82,11 @@ std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, bool
                                          std::ostream& err) {
     std::error_code ec;
     if (!create && !std::filesystem::exists(file, ec)) return KeyValueStore::inMemory();
-    auto store = KeyValueStore::open(file);
+    // A tool's write meets the game's key by key; it does not wait for the game to quit.
+    auto store = KeyValueStore::open(file, KeyValueStore::Access::Share);
     if (store->setAsideFile())
-        err << "kestrovane store: " << file << " was damaged; kept it as " << *store->setAsideFile()
-            << " and started a new store\n";
+        err << "kestrovane store: " << file << " could not be used; kept it as "
+            << *store->setAsideFile() << " and started a new store\n";
     if (!store->isPersistent()) {
         err << "kestrovane store: cannot use " << file << "\n";
         return nullptr;
@@ -158,7 +159,7 @@ int runStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         store->setFloat(key, *f);
     else
         store->setString(key, std::get<std::string>(value));
-    if (!store->flush()) {
+    if (!store->flushDurably()) {
         err << "kestrovane store: could not write " << file << "\n";
         return 1;
     }

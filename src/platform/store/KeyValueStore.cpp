@@ -1,6 +1,9 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -21,15 +24,17 @@ constexpr int kApplicationId = 0x4B455354;  // "KEST"
 constexpr int kFormatVersion = 1;
 // Long enough to ride out a "kestrovane store" command touching the file meanwhile.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kJournalTries = 100;
 
 // The value column has no declared type, so SQLite keeps each value's own storage class:
-// INTEGER is an int, REAL a float, TEXT a text.
+// INTEGER is an int, REAL a float, TEXT a text. Run inside the write transaction that
+// found the file empty; IF NOT EXISTS in case another process got there first anyway.
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
     "PRAGMA application_id = 1262834516;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
+// Rewrites the header as it stands: the smallest write, to learn whether writes land.
+constexpr const char* kHeaderWrite = "BEGIN IMMEDIATE; PRAGMA user_version = 1; COMMIT;";
 static_assert(kApplicationId == 1262834516);
 
 std::vector<KeyValueStore*>& liveStores() {
@@ -58,9 +63,36 @@ bool isTransient(int rc) {
     }
 }
 
+// Read before any ROLLBACK: that would replace the message with "not an error".
 std::string describe(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (code " + std::to_string(rc) + ")";
+}
+
+bool isDanglingLink(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) &&
+           !std::filesystem::exists(p, ec);
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// A write refusal that no retry will cure: the folder takes files, but this file (or
+// link) will never take a write. A read-only folder or a full disk may pass.
+bool refusedForGood(const std::filesystem::path& file, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            break;
+        default:
+            return false;
+    }
+    if (::access(folderOf(file).c_str(), W_OK) != 0) return false;
+    if (isDanglingLink(file)) return true;
+    return (rc & 0xff) == SQLITE_READONLY || ::access(file.c_str(), W_OK) != 0;
 }
 
 // Runs a statement that yields one row and reads its first column.
@@ -155,6 +187,7 @@ KeyValueStore::KeyValueStore(bool becomesCurrent) {
 KeyValueStore::~KeyValueStore() {
     flush();
     closeFile();
+    releaseClaim();
     if (registered_) std::erase(liveStores(), this);
 }
 
@@ -162,7 +195,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(true));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file,
+                                                   Access access) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(true));
     store->file_ = file;
 
@@ -170,48 +204,128 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) Log::error("save store: cannot create folder ", file.parent_path(), ": ", ec.message());
 
-    std::string why;
-    Attach result = store->attach(file, why);
-    if (result == Attach::Damaged) {
-        const std::filesystem::path aside = freeSetAsideName(file);
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
-            Log::error("save store ", file, " is damaged (", why, ") and could not be moved to ",
-                       aside, ": ", ec.message());
-            result = Attach::Failed;
-        } else {
-            for (auto side : kSideFiles) {
-                const auto from = withSuffix(file, side);
-                if (!occupied(from)) continue;
-                std::filesystem::rename(from, withSuffix(aside, side), ec);
-                if (ec) Log::error("save store: could not move ", from, " aside: ", ec.message());
-            }
-            Log::error("save store ", file, " is damaged (", why, "); kept it as ", aside,
-                       " and started a new store");
-            store->setAside_ = aside;
-            result = store->attach(file, why);
-        }
+    store->claims_ = access == Access::Claim;
+    if (store->claims_ && !store->claim()) {
+        // Two games writing one store would overwrite each other's coins: the second
+        // plays on what it read and saves nothing.
+        store->saving_ = Saving::InUse;
+        Attempt look = store->attach(Mode::Look);
+        store->map_ = std::move(look.rows);
+        Log::error("save store ", file,
+                   " is in use by another game; this run's progress is not being saved");
+        if (look.result != Attach::Ok)
+            Log::error("save store ", file, " could not be read either (", look.why, ")");
+        return store;
     }
-    if (result != Attach::Ok) {
-        Log::error("save store ", file, " cannot be used (", why,
-                   "); this run's progress is kept in memory only");
+
+    Attempt attempt = store->attach(Mode::Use);
+    Map carried;
+    const bool unusable = attempt.result == Attach::Damaged ||
+                          (attempt.result != Attach::Ok && refusedForGood(file, attempt.code));
+    if (unusable) {
+        // What a refusing file still gave goes into its replacement.
+        if (attempt.result == Attach::Refused) carried = std::move(attempt.rows);
+        if (store->setAside(attempt)) attempt = store->attach(Mode::Use);
     }
+    // The rows of the file in use (none when it could not be read), then the carried ones.
+    store->map_ = std::move(attempt.rows);
+    for (auto& row : carried)
+        std::visit([&](auto& v) { store->put(row.first, std::move(v)); }, row.second.value);
+    if (attempt.result == Attach::Ok) {
+        if (!carried.empty()) store->flush();
+        return store;
+    }
+    store->saving_ = Saving::Failing;
+    Log::error("save store ", file, " cannot be written (", attempt.why,
+               "); progress is not being saved, will keep trying");
     return store;
 }
 
-KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, std::string& why) {
+bool KeyValueStore::claim() {
+    if (claimFd_ >= 0) return true;
+    // Non-blocking, so that a save.db that is a pipe cannot hold the game up.
+    int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A file that cannot be opened at all is no other game's either; attach() says why.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    claimFd_ = fd;
+    return true;
+}
+
+// After the store's own connection is closed: closing another descriptor of the file
+// drops the process's SQLite locks on it.
+void KeyValueStore::releaseClaim() {
+    if (claimFd_ < 0) return;
+    ::close(claimFd_);
+    claimFd_ = -1;
+}
+
+bool KeyValueStore::setAside(const Attempt& attempt) {
+    releaseClaim();
+    const std::filesystem::path aside = freeSetAsideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::error("save store ", file_, " cannot be used (", attempt.why,
+                   ") and could not be moved to ", aside, ": ", ec.message());
+        if (claims_) claim();
+        return false;
+    }
+    for (auto side : kSideFiles) {
+        const auto from = withSuffix(file_, side);
+        if (!occupied(from)) continue;
+        std::filesystem::rename(from, withSuffix(aside, side), ec);
+        if (ec) Log::error("save store: could not move ", from, " aside: ", ec.message());
+    }
+    Log::error("save store ", file_,
+               attempt.result == Attach::Damaged ? " is damaged (" : " refuses every write (",
+               attempt.why, "); kept it as ", aside, " and started a new store");
+    setAside_ = aside;
+    if (claims_) claim();
+    return true;
+}
+
+KeyValueStore::Attempt KeyValueStore::attach(Mode mode) {
+    Attempt out;
     sqlite3* db = nullptr;
-    auto fail = [&](int rc, const char* step) {
-        why = std::string(step) + ": " + describe(db, rc);
+    auto finish = [&](Attach result, int rc, std::string why) {
+        out.result = result;
+        out.code = rc;
+        out.why = std::move(why);
+        if (db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
-        return isTransient(rc) ? Attach::Failed : Attach::Damaged;
+        return std::move(out);
+    };
+    auto fail = [&](int rc, const char* step) {
+        std::string why = std::string(step) + ": " + describe(db, rc);
+        return finish(isTransient(rc) ? Attach::Failed : Attach::Damaged, rc, std::move(why));
     };
 
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        mode == Mode::Use ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // The header is judged and the schema created under one write lock, so a process that
+    // opens the same new file meanwhile finds either nothing or the whole store.
+    int refused = SQLITE_OK;
+    std::string refusedWhy;
+    rc = sqlite3_exec(db, mode == Mode::Use ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return fail(rc, "locking");
+        refused = rc;
+        refusedWhy = "locking for writing: " + describe(db, rc);
+        if ((rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "reading the header");
+    }
 
     long long appId = 0, version = 0, objects = 0;
     if ((rc = queryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK)
@@ -222,17 +336,20 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
         return fail(rc, "reading the schema");
 
     const bool fresh = appId == 0 && objects == 0;
-    if (!fresh) {
-        if (appId != kApplicationId) {
-            why = "not a Kestrovane save (application id " + std::to_string(appId) + ")";
-            sqlite3_close_v2(db);
-            return Attach::Damaged;
+    if (fresh) {
+        if (mode == Mode::Look) return finish(Attach::Ok, SQLITE_OK, "");
+        if (refused != SQLITE_OK) return finish(Attach::Refused, refused, refusedWhy);
+        if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            std::string why = "creating the store: " + describe(db, rc);
+            return finish(isTransient(rc) ? Attach::Refused : Attach::Damaged, rc, why);
         }
-        if (version != kFormatVersion) {
-            why = "unknown save format " + std::to_string(version);
-            sqlite3_close_v2(db);
-            return Attach::Damaged;
-        }
+    } else {
+        if (appId != kApplicationId)
+            return finish(Attach::Damaged, SQLITE_OK,
+                          "not a Kestrovane save (application id " + std::to_string(appId) + ")");
+        if (version != kFormatVersion)
+            return finish(Attach::Damaged, SQLITE_OK,
+                          "unknown save format " + std::to_string(version));
         std::string check;
         if ((rc = queryText(db, "PRAGMA quick_check", check)) != SQLITE_OK)
             return fail(rc, "checking");
@@ -240,24 +357,36 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
             // The report lists every bad page; its start says enough for a log line.
             std::replace(check.begin(), check.end(), '\n', ' ');
             if (check.size() > 160) check = check.substr(0, 160) + "...";
-            why = "integrity check: " + check;
-            sqlite3_close_v2(db);
-            return Attach::Damaged;
+            return finish(Attach::Damaged, SQLITE_OK, "integrity check: " + check);
         }
     }
-
-    std::string journal;
-    if ((rc = queryText(db, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK)
-        return fail(rc, "setting the journal");
-    if (journal != "wal") Log::info("save store ", file, ": journal mode is ", journal);
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)))
-        return fail(rc, "setting synchronous");
-    if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr))) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc, "creating the store");
+    if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        std::string why = "creating the store: " + describe(db, rc);
+        return finish(Attach::Refused, rc, why);
     }
 
-    Map rows;
+    if (mode == Mode::Use && refused == SQLITE_OK) {
+        // Switching to WAL needs the file to itself, and SQLite does not wait for that; a
+        // process opening the same new file at this moment holds it for a few ms. Past the
+        // tries the store works on in the old mode, and a later opening switches it.
+        std::string journal;
+        for (int tries = 0;; ++tries) {
+            rc = queryText(db, "PRAGMA journal_mode = WAL", journal);
+            if ((rc & 0xff) != SQLITE_BUSY || tries == kJournalTries) break;
+            sqlite3_sleep(10);
+        }
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            Log::info("save store ", file_, ": journal mode stays as it is for now (",
+                      describe(db, rc), ")");
+        } else if (rc != SQLITE_OK) {
+            refused = rc;
+            refusedWhy = "setting the journal: " + describe(db, rc);
+        } else if (journal != "wal") {
+            Log::info("save store ", file_, ": journal mode is ", journal);
+        }
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    }
+
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr);
     if (rc == SQLITE_OK) rc = SQLITE_ROW;
@@ -272,7 +401,7 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
                                ", beyond a 32-bit int; left unread");
                     continue;
                 }
-                rows.emplace(std::move(key), Slot{static_cast<int>(v)});
+                out.rows.emplace(std::move(key), Slot{static_cast<int>(v)});
                 break;
             }
             case SQLITE_FLOAT: {
@@ -283,14 +412,15 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
                                ", beyond a 32-bit float; left unread");
                     continue;
                 }
-                rows.emplace(std::move(key), Slot{f});
+                out.rows.emplace(std::move(key), Slot{f});
                 break;
             }
             case SQLITE_TEXT: {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                rows.emplace(std::move(key),
-                             Slot{std::string(t ? t : "", static_cast<std::size_t>(
-                                                              sqlite3_column_bytes(select, 1)))});
+                out.rows.emplace(
+                    std::move(key),
+                    Slot{std::string(t ? t : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))});
                 break;
             }
             default:
@@ -299,11 +429,24 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
                 break;
         }
     }
+    std::string readWhy = rc == SQLITE_DONE ? "" : "reading the values: " + describe(db, rc);
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         // Our header without our table is a damaged save, not a passing lock.
-        return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, "reading the values");
+        const int code = rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc;
+        out.rows.clear();
+        return finish(isTransient(code) ? Attach::Failed : Attach::Damaged, code, readWhy);
     }
+    if (mode == Mode::Look) return finish(Attach::Ok, SQLITE_OK, "");
+
+    // A file can read well and still refuse every write (a header marking it read-only, a
+    // read-only file, a full disk): learn it now rather than at the first flush.
+    if (refused == SQLITE_OK &&
+        (rc = sqlite3_exec(db, kHeaderWrite, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        refused = rc;
+        refusedWhy = "writing: " + describe(db, rc);
+    }
+    if (refused != SQLITE_OK) return finish(Attach::Refused, refused, refusedWhy);
 
     if ((rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
                                  SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) ||
@@ -311,12 +454,38 @@ KeyValueStore::Attach KeyValueStore::attach(const std::filesystem::path& file, s
                                  &erase_, nullptr))) {
         sqlite3_finalize(upsert_);
         upsert_ = nullptr;
+        out.rows.clear();
         return fail(rc, "preparing writes");
     }
 
     db_ = db;
-    map_ = std::move(rows);
-    return Attach::Ok;
+    out.result = Attach::Ok;
+    unsynced_ = true;
+    return out;
+}
+
+// Called while saving is Failing: the folder or disk may take writes again.
+bool KeyValueStore::reattach() {
+    if (claims_ && !claim()) {
+        flushError_ = "another game took the file meanwhile";
+        return false;
+    }
+    Attempt attempt = attach(Mode::Use);
+    if (attempt.result != Attach::Ok) {
+        flushError_ = attempt.why;
+        return false;
+    }
+    // What this run has in memory stands; keys it never saw come from the file.
+    for (auto& row : attempt.rows) map_.try_emplace(row.first, std::move(row.second));
+    return true;
+}
+
+bool KeyValueStore::writeHeader() {
+    const int rc = sqlite3_exec(db_, kHeaderWrite, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    flushError_ = describe(db_, rc);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 void KeyValueStore::closeFile() {
@@ -438,20 +607,50 @@ void KeyValueStore::notifyWrite(std::string_view key) {
 // ---- flushing ----
 
 bool KeyValueStore::flush() {
+    return flush(false);
+}
+
+bool KeyValueStore::flush(bool retryNow) {
     if (dirty_.empty()) return true;
-    // A file that open() could not use was reported there; its changes stay pending.
-    if (!db_ && !file_.empty()) return false;
-    if (db_ && !writeDirty()) {
-        if (!flushFailing_)
-            Log::error("save store ", file_, ": could not write (", flushError_, "); will retry");
-        flushFailing_ = true;
+    if (!db_ && file_.empty()) {
+        forgetFlushed();
+        return true;
+    }
+    if (saving_ == Saving::InUse) return false;
+    // Opening again may wait out a lock: at most once per retry delay, or when told to.
+    bool reopened = false;
+    if (!db_ && (retryNow || sinceRetry_ >= kRetryDelay)) {
+        sinceRetry_ = 0.0;
+        reopened = reattach();
+    }
+    const bool wrote = (db_ || reopened) && writeDirty();
+    if (!wrote) {
+        if (saving_ != Saving::Failing)
+            Log::error("save store ", file_, ": could not write (", flushError_,
+                       "); progress is not being saved, will keep trying");
+        saving_ = Saving::Failing;
         unflushedAge_ = 0.0;
         return false;
     }
-    if (flushFailing_) Log::info("save store ", file_, ": writing again");
-    flushFailing_ = false;
+    if (saving_ == Saving::Failing) Log::info("save store ", file_, ": saving again");
+    saving_ = Saving::Yes;
+    unsynced_ = true;
     forgetFlushed();
     return true;
+}
+
+bool KeyValueStore::flushDurably() {
+    if (!db_ && !flush(true)) return false;  // may open the file again
+    if (!db_) return true;
+    sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    // A commit under FULL syncs the whole log, the earlier commits' pages with its own;
+    // with nothing to write, rewriting the header is that commit.
+    const bool pending = hasUnflushedWrites();
+    bool ok = flush();
+    if (ok && !pending && unsynced_) ok = writeHeader();
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (ok) unsynced_ = false;
+    return ok;
 }
 
 bool KeyValueStore::writeDirty() {
@@ -499,8 +698,10 @@ void KeyValueStore::forgetFlushed() {
 }
 
 void KeyValueStore::beginFrame(double realDt) {
+    if (!std::isfinite(realDt) || realDt <= 0.0) realDt = 0.0;
+    sinceRetry_ += realDt;
     if (dirty_.empty()) return;
-    if (std::isfinite(realDt) && realDt > 0.0) unflushedAge_ += realDt;
+    unflushedAge_ += realDt;
     // The epsilon lets thirty frames of 1/60 s count as the full half second.
     if (unflushedAge_ >= kAutoFlushDelay - 1e-9) flush();
 }
@@ -510,7 +711,7 @@ void KeyValueStore::sceneChanged() {
 }
 
 void KeyValueStore::applicationQuit() {
-    flush();
+    flushDurably();
 }
 
 }  // namespace kes

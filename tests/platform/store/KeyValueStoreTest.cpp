@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -346,6 +347,8 @@ TEST_F(StoreFileTest, ADamagedFileIsKeptAsideIntactAndAFreshStoreOpens) {
         ASSERT_FALSE(log.errors.empty());
         EXPECT_NE(log.errors[0].find(path.string()), std::string::npos) << log.errors[0];
         EXPECT_NE(log.errors[0].find(aside.string()), std::string::npos) << log.errors[0];
+        // The reason is SQLite's own text, read before the rollback could replace it.
+        EXPECT_EQ(log.errors[0].find("not an error"), std::string::npos) << log.errors[0];
 
         EXPECT_TRUE(store->isPersistent());
         EXPECT_TRUE(store->entries().empty());
@@ -463,6 +466,194 @@ TEST_F(StoreFileTest, AnUnusablePlaceKeepsValuesInMemory) {
     EXPECT_EQ(store->getInt("score"), 9);
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(readBytes(folder / "plain-file"), "x");
+}
+
+bool onDisk(const std::filesystem::path& file, const char* key, int value);
+
+// ---- files that read but refuse writes ----
+
+// Runs `scenario` in a child process that cannot override file permissions (as root it
+// becomes "nobody" first) and gives its exit code: 0 when it returned true.
+int asPlainUser(const std::function<bool()>& scenario) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(scenario() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The set-aside store in a folder (not its side files); empty when there is none.
+std::filesystem::path setAsideIn(const std::filesystem::path& folder) {
+    std::filesystem::path found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (isSetAsideName(entry.path().filename().string())) found = entry.path();
+    return found;
+}
+
+TEST_F(StoreFileTest, AFileThatRefusesEveryWriteIsSetAsideAndItsValuesCarriedOver) {
+    struct Case {
+        const char* name;
+        bool hasValues;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a header marking it read-only", true,
+         [](const std::filesystem::path& f) {
+             std::string bytes = readBytes(f);
+             bytes[18] = 3;  // the file format's write version: above 2 means read-only
+             writeBytes(f, bytes);
+         }},
+        {"a read-only file", true,
+         [](const std::filesystem::path& f) {
+             std::filesystem::permissions(f, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+         }},
+        {"a dangling link", false,
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_symlink(f.parent_path() / "gone" / "save.db", f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        std::filesystem::permissions(here.path(), std::filesystem::perms::all);
+        const auto path = here / "save.db";
+        const int code = asPlainUser([&] {
+            {
+                auto store = KeyValueStore::open(path);
+                store->setInt("coins", 250);
+                store->setString("LastRewardTime", "now");
+            }
+            c.make(path);
+            LogCapture log;
+            auto store = KeyValueStore::open(path);
+            if (!store->setAsideFile() || store->saving() != KeyValueStore::Saving::Yes ||
+                !store->isPersistent() || log.errors.size() != 1 ||
+                log.errors[0].find(store->setAsideFile()->string()) == std::string::npos)
+                return false;
+            if (c.hasValues &&
+                (store->getInt("coins") != 250 || store->getString("LastRewardTime") != "now" ||
+                 store->hasUnflushedWrites()))
+                return false;
+            store->setInt("score", 1500);
+            if (!store->flushDurably()) return false;
+            store.reset();
+            store = KeyValueStore::open(path);
+            return !store->setAsideFile() && store->getInt("score") == 1500 &&
+                   store->getInt("coins") == (c.hasValues ? 250 : 0);
+        });
+        EXPECT_EQ(code, 0);
+        const auto aside = setAsideIn(here.path());
+        ASSERT_FALSE(aside.empty());
+        if (c.hasValues) {
+            // The original stays as it was, for the player to take back.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(aside.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'coins'", -1, &stmt,
+                                         nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(stmt, 0), 250);
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(aside));
+        }
+    }
+}
+
+TEST_F(StoreFileTest, AReadOnlyFolderMeansNotSavingAndTryingAgain) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const auto data = folder / "data";
+    const auto path = data / "save.db";
+    const int code = asPlainUser([&] {
+        KeyValueStore::open(path)->setInt("coins", 250);
+        std::filesystem::permissions(
+            data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        LogCapture log;
+        auto store = KeyValueStore::open(path);
+        if (store->setAsideFile() || store->saving() != KeyValueStore::Saving::Failing ||
+            log.errors.empty())
+            return false;
+        store->setInt("coins", 300);
+        if (store->flush() || store->saving() != KeyValueStore::Saving::Failing) return false;
+        const auto errorsBefore = log.errors.size();
+        if (store->flush() || log.errors.size() != errorsBefore) return false;  // said once
+
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+        store->beginFrame(KeyValueStore::kRetryDelay / 2);
+        if (!store->hasUnflushedWrites()) return false;     // too soon to try again
+        store->beginFrame(KeyValueStore::kRetryDelay / 2);  // the flush there opens it again
+        if (store->hasUnflushedWrites() || store->saving() != KeyValueStore::Saving::Yes)
+            return false;
+        store.reset();
+        return KeyValueStore::open(path)->getInt("coins") == 300 && setAsideIn(data).empty();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// ---- two games on one store ----
+
+TEST_F(StoreFileTest, ASecondGameOnTheStorePlaysOnButSavesNothing) {
+    auto first = reopen();
+    first->setInt("coins", 100);
+    ASSERT_TRUE(first->flush());
+
+    auto second = reopen();
+    EXPECT_EQ(second->saving(), KeyValueStore::Saving::InUse);
+    EXPECT_FALSE(second->setAsideFile());
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_NE(log.errors.back().find("in use"), std::string::npos) << log.errors.back();
+    EXPECT_EQ(second->getInt("coins"), 100);
+    second->setInt("coins", 999);
+    EXPECT_FALSE(second->flush());
+    EXPECT_EQ(second->getInt("coins"), 999);
+
+    first->setInt("coins", 150);
+    ASSERT_TRUE(first->flush());
+    second.reset();
+    EXPECT_EQ(first->saving(), KeyValueStore::Saving::Yes);
+
+    // A tool shares the file with the game: its write meets the game's by key.
+    auto tool = KeyValueStore::open(file, KeyValueStore::Access::Share);
+    EXPECT_EQ(tool->saving(), KeyValueStore::Saving::Yes);
+    tool->setInt("score", 1500);
+    ASSERT_TRUE(tool->flush());
+    tool.reset();
+    first.reset();
+
+    auto next = reopen();
+    EXPECT_EQ(next->saving(), KeyValueStore::Saving::Yes);
+    EXPECT_EQ(next->getInt("coins"), 150);
+    EXPECT_EQ(next->getInt("score"), 1500);
+}
+
+TEST_F(StoreFileTest, ADurableFlushWritesWhatIsPendingAndSaysWhenItCannot) {
+    auto store = reopen();
+    EXPECT_TRUE(store->flushDurably());  // nothing pending: the header write syncs the log
+    store->setInt("coins", 5);
+    EXPECT_TRUE(store->flushDurably());
+    EXPECT_FALSE(store->hasUnflushedWrites());
+    EXPECT_TRUE(onDisk(file, "coins", 5));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("coins", 6);
+    EXPECT_FALSE(store->flushDurably());
+    EXPECT_EQ(store->saving(), KeyValueStore::Saving::Failing);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(store->flushDurably());
+    EXPECT_EQ(store->saving(), KeyValueStore::Saving::Yes);
+    EXPECT_TRUE(onDisk(file, "coins", 6));
 }
 
 TEST_F(StoreFileTest, OpenCreatesMissingFolders) {

@@ -255,7 +255,7 @@ void SdlBackend::handleFocus(bool focused) {
     AudioListener::setPause(!focused);
     // Leaving the game may be the last thing the player does: keep what they earned.
     if (!focused)
-        if (auto* store = engine_.system<KeyValueStore>()) store->flush();
+        if (auto* store = engine_.system<KeyValueStore>()) store->flushDurably();
 }
 
 bool SdlBackend::pollEvents() {

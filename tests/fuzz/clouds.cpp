@@ -1,0 +1,13 @@
+// clouds.json through the content reader: bad bytes give a ContentError, nothing else.
+#include "enemies/CloudsContent.h"
+#include "fuzz/FuzzFile.h"
+#include "platform/content/ContentReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto file = kes::fuzz::writeInput("clouds.json", data, size);
+    try {
+        kes::parseClouds(kes::ContentNode::parseFile(file), file.string());
+    } catch (const kes::ContentError&) {
+    }
+    return 0;
+}

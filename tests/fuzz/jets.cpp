@@ -1,0 +1,13 @@
+// jets.json through the content reader: bad bytes give a ContentError, nothing else.
+#include "fuzz/FuzzFile.h"
+#include "levelplay/LevelContent.h"
+#include "platform/content/ContentReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto file = kes::fuzz::writeInput("jets.json", data, size);
+    try {
+        kes::parseJets(kes::ContentNode::parseFile(file), file.string());
+    } catch (const kes::ContentError&) {
+    }
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "platform/services/AdsManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteSettings.h"
+#include "rewards/RewardManager.h"
 
 namespace kes {
 
@@ -68,6 +69,7 @@ bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bo
         AdsManager::Settings{s.interstitialSeconds, s.rewardedSeconds}));
     ads->setEnabled(adsEnabled);
     ads->setPresenter(std::make_unique<AdCardUi>(engine));
+    payRewardedAdvertsThroughDispatcher(*ads);
     makeRemoteConfig(engine);
     return true;
 }

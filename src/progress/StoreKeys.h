@@ -45,8 +45,7 @@ inline constexpr const char* kLastRewardedCar = "LastRewardedCar";
 inline std::string jetKey(int n) {
     return detail::join("jet", std::to_string(n));
 }
-// A global level number in decimal ("1" .. "24", and beyond from the day-7 reward):
-// 1 = that level is open.
+// A global level number in decimal ("1" .. "24"): 1 = that level is open.
 inline std::string levelKey(int n) {
     return std::to_string(n);
 }
@@ -63,12 +62,17 @@ inline constexpr const char* kCompleteTutDone = "completeTutDone";
 inline constexpr const char* kPrivacy = "privacy";
 
 // ---- Wallet and rewards ----
-inline constexpr const char* kDiamond = "diamond";          // int
-inline constexpr const char* kBullets = "Bullets";          // int
-inline constexpr const char* kMissiles = "Missiles";        // int
-inline constexpr const char* kTotalCash = "TotalCash";      // int
-inline constexpr const char* kRewardDay = "RewardDay";      // int, next daily-reward step
-inline constexpr const char* kSavedDate = "SavedDate";      // date-time text; missing = now
+inline constexpr const char* kDiamond = "diamond";      // int
+inline constexpr const char* kBullets = "Bullets";      // int
+inline constexpr const char* kMissiles = "Missiles";    // int
+inline constexpr const char* kTotalCash = "TotalCash";  // int
+inline constexpr const char* kRewardDay = "RewardDay";  // int, next daily-reward step
+// Date-time texts are "MM/dd/yyyy HH:mm:ss"; text that does not parse counts as missing.
+// The daily reward's next claim time; missing = now.
+inline constexpr const char* kSavedDate = "SavedDate";
+// The end of the spin wheel's advert countdown, kept apart from "SavedDate" so that a spin
+// never moves the daily claim; missing = now.
+inline constexpr const char* kSpinSavedDate = "SpinSavedDate";
 inline constexpr const char* kMyFreeSpins = "MyFreeSpins";  // int
 inline constexpr int kMyFreeSpinsDefault = 1;
 inline constexpr const char* kSpinFirstTime = "SpinFirstTime";    // int

@@ -81,17 +81,24 @@ struct Popup {
     Text* message;
     Button* button;
 };
+// The names of a popup's parts: the fields of the component that fills them.
+struct PopupNames {
+    std::string title = "Title", picture = "Picture", message = "Message", buttonText = "Label";
+};
 Popup popup(GameObject* parent, const std::string& name, const std::string& title,
-            const std::string& buttonName, const std::string& buttonText) {
+            const std::string& buttonName, const std::string& buttonText,
+            const PopupNames& names = {}) {
     auto* root = framedCard(parent, name, {560, 440}, title);
     auto* card = cardOf(root);
     ui::image(card, "Glow", at(kMid, {0, 55}, {260, 260}), rewardart::glow(rgb(0xffe38a, 0.8f)));
-    auto* picture = ui::image(card, "Picture", at(kMid, {0, 55}, {128, 128}), nullptr);
-    auto* message = ui::label(card, "Message", at(kMid, {0, -75}, {520, 70}), "", 30);
+    auto* picture = ui::image(card, names.picture, at(kMid, {0, 55}, {128, 128}), nullptr);
+    auto* message = ui::label(card, names.message, at(kMid, {0, -75}, {520, 70}), "", 30);
     message->bold = true;
     auto* button =
         ui::button(card, buttonName, at({0.5f, 0}, {0, 30}, {240, 70}), buttonText, kGood);
     auto* heading = card->transform().find("Title")->gameObject().getComponent<Text>();
+    heading->gameObject().setName(names.title);
+    button->gameObject().getComponentInChildren<Text>(true)->gameObject().setName(names.buttonText);
     return {hidden(root), picture, heading, message, button};
 }
 
@@ -223,7 +230,8 @@ GameObject* buildDailyRewardPanel(GameObject* canvasRoot) {
             [root] { root->setActive(false); });
 
     // The popup that shows what a claim paid; its close starts the wait again.
-    auto pop = popup(root, "rewardPannel", "CONGRATULATIONS", "CloseReward", "OK");
+    auto pop = popup(root, "rewardPannel", "CONGRATULATIONS", "CloseReward", "OK",
+                     {.message = "rewardText"});
     daily->rewardPannel = pop.root;
     daily->rewardText = pop.message;
     pop.picture->gameObject().setActive(false);
@@ -288,7 +296,8 @@ GameObject* buildLotteryPanel(GameObject* canvasRoot) {
     lot->CoinsAttraction = flyingCoins(card, "CoinsAttraction", {-310, 250});
 
     // Win popup.
-    auto win = popup(root, "rewardPanel", "YOU WON!", "CustomClaimButton", "CLAIM");
+    auto win = popup(root, "rewardPanel", "YOU WON!", "CustomClaimButton", "CLAIM",
+                     {.title = "rewardText", .picture = "lastindeximage", .message = "wintext"});
     lot->rewardPanel = win.root;
     lot->rewardText = win.title;
     lot->wintext = win.message;
@@ -467,7 +476,11 @@ GameObject* buildSpinWheelPanel(GameObject* canvasRoot) {
     manager->happyParticle = confetti(card, "happyParticle");
 
     // The result popup.
-    auto result = popup(root, "congratspanel", "Congratulations", "ClaimSpinRewardButton", "Claim");
+    auto result = popup(root, "congratspanel", "Congratulations", "ClaimSpinRewardButton", "Claim",
+                        {.title = "CongratsPanelTitle",
+                         .picture = "RewardImage",
+                         .message = "CongratsRewardText",
+                         .buttonText = "ClaimCloseButtonText"});
     timer->congratspanel = result.root;
     timer->CongratsPanelTitle = result.title;
     timer->CongratsRewardText = result.message;

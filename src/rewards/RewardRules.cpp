@@ -76,13 +76,13 @@ bool isForcedWin(int counterAfterIncrement) {
 int pickSlice(const std::vector<int>& chances, int r) {
     long long total = 0;
     for (int c : chances) total += c;
-    if (chances.empty()) return 0;
-    if (total <= 0) return 0;
-    const float scale = 1000.0f / static_cast<float>(total);
-    float sum = 0.0f;
+    if (chances.empty() || total <= 0) return 0;
+    // Slice i's running sum is 1000 x cumulative / total; compared in integers so that a
+    // boundary such as 500 of 1000 falls exactly where the weights put it.
+    long long cumulative = 0;
     for (std::size_t i = 0; i < chances.size(); ++i) {
-        sum += scale * static_cast<float>(chances[i]);
-        if (sum > static_cast<float>(r)) return static_cast<int>(i);
+        cumulative += chances[i];
+        if (1000 * cumulative > static_cast<long long>(r) * total) return static_cast<int>(i);
     }
     return static_cast<int>(chances.size()) - 1;
 }

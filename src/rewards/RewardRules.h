@@ -49,7 +49,7 @@ bool isForcedWin(int counterAfterIncrement);
 // ---- Spin wheel ----
 
 // The slice for a draw r in [0, 1000): each slice's weight scaled to 1000 in all, the first
-// slice whose running sum exceeds r. Returns the last slice when rounding leaves r uncovered.
+// slice whose running sum exceeds r; slice i's chance is chance_i / total in steps of 1/1000.
 int pickSlice(const std::vector<int>& chances, int r);
 // Stop angle of the wheel for the picked slice (negative, degrees).
 float stopAngle(int selectedItem, float itemDegree);

@@ -293,7 +293,6 @@ GameObject* buildLotteryPanel(GameObject* canvasRoot) {
         ui::iconButton(card, "backbutton", at({1, 1}, {-40, -40}, {64, 64}), Icon::Close, kBad);
     onClick(back, [root] { root->setActive(false); });
     lot->backbutton = back;
-    lot->CoinsAttraction = flyingCoins(card, "CoinsAttraction", {-310, 250});
 
     // Win popup.
     auto win = popup(root, "rewardPanel", "YOU WON!", "CustomClaimButton", "CLAIM",
@@ -320,6 +319,8 @@ GameObject* buildLotteryPanel(GameObject* canvasRoot) {
                    "+1000", 9);
     lot->notenoughcoinspanel = poor.root;
     onClick(poor.button, [p = poor.root] { p->setActive(false); });
+    // Over the win popup, which stays up while the coins fly to the balance.
+    lot->CoinsAttraction = flyingCoins(root, "CoinsAttraction", {-310, -256});
     return hidden(root);
 }
 
@@ -363,7 +364,6 @@ std::vector<std::shared_ptr<Sprite>> resultPictures() {
     p[6] = rewardart::tinted(Icon::Close, rgb(0xff6b6b));
     p[9] = rewardart::tinted(Icon::Diamond, rgb(0x66e0ff));
     p[10] = spin;
-    p[11] = rewardart::tinted(Icon::Star, rgb(0xffd24a));
     return p;
 }
 
@@ -472,7 +472,7 @@ GameObject* buildSpinWheelPanel(GameObject* canvasRoot) {
         ui::iconButton(card, "backbutton", at({1, 1}, {-40, -40}, {64, 64}), Icon::Close, kBad);
     onClick(back, [root] { root->setActive(false); });
     timer->backbutton = back;
-    timer->CoinsAttractor = flyingCoins(card, "CoinsAttractor", {-420, 280});
+    timer->CoinsAttractor = flyingCoins(card, "CoinsAttractor", {420, -276});
     manager->happyParticle = confetti(card, "happyParticle");
 
     // The result popup.

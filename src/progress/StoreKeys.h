@@ -62,21 +62,21 @@ inline constexpr const char* kCompleteTutDone = "completeTutDone";
 inline constexpr const char* kPrivacy = "privacy";
 
 // ---- Wallet and rewards ----
-inline constexpr const char* kDiamond = "diamond";      // int
-inline constexpr const char* kBullets = "Bullets";      // int
-inline constexpr const char* kMissiles = "Missiles";    // int
-inline constexpr const char* kTotalCash = "TotalCash";  // int
-inline constexpr const char* kRewardDay = "RewardDay";  // int, next daily-reward step
-// Date-time texts are "MM/dd/yyyy HH:mm:ss"; text that does not parse counts as missing.
-// The daily reward's next claim time; missing = now.
-inline constexpr const char* kSavedDate = "SavedDate";
-// The end of the spin wheel's advert countdown, kept apart from "SavedDate" so that a spin
-// never moves the daily claim; missing = now.
-inline constexpr const char* kSpinSavedDate = "SpinSavedDate";
+inline constexpr const char* kDiamond = "diamond";          // int
+inline constexpr const char* kBullets = "Bullets";          // int
+inline constexpr const char* kMissiles = "Missiles";        // int
+inline constexpr const char* kTotalCash = "TotalCash";      // int
+inline constexpr const char* kRewardDay = "RewardDay";      // int, next daily-reward step
+inline constexpr const char* kSavedDate = "SavedDate";      // daily claim time; missing = now
 inline constexpr const char* kMyFreeSpins = "MyFreeSpins";  // int
 inline constexpr int kMyFreeSpinsDefault = 1;
 inline constexpr const char* kSpinFirstTime = "SpinFirstTime";    // int
 inline constexpr const char* kLastRewardTime = "LastRewardTime";  // date-time text; "" = now
+
+// The end of the spin wheel's advert countdown, a key of its own so that a spin never moves
+// the daily claim ("SavedDate"); missing = now. Date-time texts are "MM/dd/yyyy HH:mm:ss";
+// text that does not parse counts as missing.
+inline constexpr const char* kSpinSavedDate = "SpinSavedDate";
 
 // The rewarded coin ladder: "rewardedShop" + coins, 1 = that rung was claimed.
 inline constexpr std::array<int, 4> kRewardedShopRungs = {1000, 1500, 2500, 10000};

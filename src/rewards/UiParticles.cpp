@@ -57,9 +57,8 @@ void UiParticles::update() {
 }
 
 void UiParticles::onDisable() {
+    // The pictures are left as they are (the hierarchy is being hidden); play() places them.
     playing_ = false;
-    for (auto& p : particles_)
-        if (auto* img = p.image.get()) img->gameObject().setActive(false);
 }
 
 }  // namespace kes

@@ -144,6 +144,19 @@ TEST_F(SpinWheelTest, AFreshStoreHasOneSpinAndSpendingItStartsTheAdvertCountdown
     EXPECT_FALSE(live("OnSpinButtonClick")) << "no spin left";
 }
 
+TEST_F(SpinWheelTest, ASpinLeavesAReadyDailyClaimReady) {
+    openPanel();
+    press("OnSpinButtonClick");
+    ASSERT_TRUE(backend.runUntil([&] { return shown("congratspanel"); }, frames(20)));
+    press("ClaimSpinRewardButton");
+    find("SpinWheelPanel")->setActive(false);
+    moveClock(1h);
+    press("DailyRewardButton");
+    backend.step();
+    EXPECT_TRUE(shown("claim"));
+    EXPECT_EQ(text("timeDues"), "You can Claim Now");
+}
+
 TEST_F(SpinWheelTest, SevenRoundsAt400And40TurnFiveTimesAtFullSpeedThenSlowToTheStopAngle) {
     openPanel();
     ASSERT_EQ(wheel().spinRounds, 7);

@@ -8,6 +8,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/RemoteSettings.h"
+#include "rewards/RewardManager.h"
 
 namespace kes {
 
@@ -75,6 +76,7 @@ bool addGameServices(Engine& engine, const std::filesystem::path& dataFolder, bo
         AdsManager::Settings{s.interstitialSeconds, s.rewardedSeconds}));
     ads->setEnabled(adsEnabled);
     ads->setPresenter(std::make_unique<AdCardUi>(engine));
+    payRewardedAdvertsThroughDispatcher(*ads);
     makeRemoteConfig(engine);
     return true;
 }

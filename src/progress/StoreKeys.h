@@ -45,8 +45,7 @@ inline constexpr const char* kLastRewardedCar = "LastRewardedCar";
 inline std::string jetKey(int n) {
     return detail::join("jet", std::to_string(n));
 }
-// A global level number in decimal ("1" .. "24", and beyond from the day-7 reward):
-// 1 = that level is open.
+// A global level number in decimal ("1" .. "24"): 1 = that level is open.
 inline std::string levelKey(int n) {
     return std::to_string(n);
 }
@@ -68,11 +67,16 @@ inline constexpr const char* kBullets = "Bullets";          // int
 inline constexpr const char* kMissiles = "Missiles";        // int
 inline constexpr const char* kTotalCash = "TotalCash";      // int
 inline constexpr const char* kRewardDay = "RewardDay";      // int, next daily-reward step
-inline constexpr const char* kSavedDate = "SavedDate";      // date-time text; missing = now
+inline constexpr const char* kSavedDate = "SavedDate";      // daily claim time; missing = now
 inline constexpr const char* kMyFreeSpins = "MyFreeSpins";  // int
 inline constexpr int kMyFreeSpinsDefault = 1;
 inline constexpr const char* kSpinFirstTime = "SpinFirstTime";    // int
 inline constexpr const char* kLastRewardTime = "LastRewardTime";  // date-time text; "" = now
+
+// The end of the spin wheel's advert countdown, a key of its own so that a spin never moves
+// the daily claim ("SavedDate"); missing = now. Date-time texts are "MM/dd/yyyy HH:mm:ss";
+// text that does not parse counts as missing.
+inline constexpr const char* kSpinSavedDate = "SpinSavedDate";
 
 // The rewarded coin ladder: "rewardedShop" + coins, 1 = that rung was claimed.
 inline constexpr std::array<int, 4> kRewardedShopRungs = {1000, 1500, 2500, 10000};

@@ -15,6 +15,7 @@
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayUnits.h"
 #include "scenes/PlayerJet.h"
+#include "scenes/RewardPanels.h"
 
 namespace kes {
 
@@ -67,6 +68,7 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
         Log::error("gameplay scene: ", e.what());
     }
     buildGamePlayInterface(engine, *lm, *gm, content);
+    addGamePlayRewardDispatcher(engine, *gm);
 }
 
 void registerGamePlayScenes(Engine& engine) {

@@ -7,6 +7,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/PlaceholderMenu.h"
 #include "scenes/RangeScene.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SplashGameScene.h"
 
@@ -23,6 +24,7 @@ void registerAllScenes(Engine& engine) {
     scenes.registerScene("enemies", buildEnemiesScene);
     scenes.registerScene("showcase", buildShowcaseScene);
     scenes.registerScene("range", buildRangeScene);
+    scenes.registerScene("rewards", buildRewardsScene);
     // Stand-ins: they step aside for real scenes registered above.
     registerPlaceholderScenes(engine);
 }

@@ -3,10 +3,12 @@
 #include "levelplay/LevelContent.h"
 #include "platform/content/ContentReader.h"
 
+#include <nlohmann/json.hpp>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = kes::fuzz::writeInput("jets.json", data, size);
     try {
-        kes::parseJets(kes::ContentNode::parseFile(file), file.string());
+        kes::parseJets(kes::parseContentFile(file), file.string());
     } catch (const kes::ContentError&) {
     }
     return 0;

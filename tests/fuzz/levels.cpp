@@ -3,10 +3,12 @@
 #include "levelplay/LevelContent.h"
 #include "platform/content/ContentReader.h"
 
+#include <nlohmann/json.hpp>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = kes::fuzz::writeInput("levels.json", data, size);
     try {
-        kes::parseLevels(kes::ContentNode::parseFile(file), file.string());
+        kes::parseLevels(kes::parseContentFile(file), file.string());
     } catch (const kes::ContentError&) {
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/EnemiesScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PlaceholderMenu.h"
 #include "scenes/RangeScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -16,6 +17,7 @@ void registerAllScenes(Engine& engine) {
     // Kills anywhere in the game leave the enemies' blasts rather than the kit's bare flash.
     installBlasts();
     scenes.registerScene("boot", buildBootScene);
+    scenes.registerScene("DidivarovuDoda", buildMenuScene);
     registerGamePlayScenes(engine);
     scenes.registerScene("enemies", buildEnemiesScene);
     scenes.registerScene("showcase", buildShowcaseScene);

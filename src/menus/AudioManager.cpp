@@ -26,7 +26,9 @@ void AudioManager::onEnable() {
 
 void AudioManager::start() {
     auto& store = KeyValueStore::current();
-    if (once) {
+    // Volumes a player saved in an earlier visit stay theirs; only a first run starts full.
+    const bool saved = store.hasKey(keys::kVolumnValue) && store.hasKey(keys::kMusiceValue);
+    if (once || saved) {
         if (auto* s = audioSource.get()) s->setVolume(store.getFloat(keys::kVolumnValue, 0.0f));
         if (auto* s = ButtonClick.get()) s->setVolume(store.getFloat(keys::kMusiceValue, 0.0f));
     } else {

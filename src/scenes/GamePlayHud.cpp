@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "aircraft/ControlLayout.h"
 #include "aircraft/PlayerController.h"
 #include "enemies/MarkerHud.h"
 #include "kits/flightkit/DamageManager.h"
@@ -143,6 +144,8 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
                                 FillMethod::Radial360, 1.0f, rgb(0xffffff, 0.5f), circleSprite());
     gm.fakebtnimg->setEnabled(false);
     gm.unfiller->setEnabled(false);
+    // Controls the player moved in the layout editor stand where they were put.
+    attachControlLayout(*controls);
     // Revealed group by group in the tutorial: 1 alone, then 4 and 0.
     lm.UiTutComponents = {fire, race, ammo, speedo, roll};
     for (auto& c : lm.UiTutComponents) c->setActive(false);

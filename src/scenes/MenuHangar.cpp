@@ -79,16 +79,16 @@ void buildHangarPanel(MenuBuild& b) {
         [menu] { menu->BackToMENU(); });
     hangar->playButton = obj(forward);
 
-    auto* price = ui::panel(panel, "priceTextObj", at({0.5f, 0}, {110, 175}, {240, 56}),
-                            rgb(0x07101a, 0.85f));
+    auto* price =
+        ui::panel(panel, "priceTextObj", at({1, 0}, {-190, 212}, {300, 60}), rgb(0x07101a, 0.85f));
     price->raycastTarget = false;
-    ui::icon(obj(price), "CoinIcon", at({0, 0.5f}, {34, 0}, {40, 40}), Icon::Coin);
+    ui::icon(obj(price), "CoinIcon", at({0, 0.5f}, {18, 0}, {40, 40}), Icon::Coin);
     auto* priceText =
-        ui::label(obj(price), "priceText", at({0.5f, 0.5f}, {20, 0}, {160, 50}), "0", 32, kGold);
+        ui::label(obj(price), "priceText", at({0.5f, 0.5f}, {0, 0}, {180, 50}), "0", 32, kGold);
     priceText->bold = true;
     hangar->priceText = priceText;
     hangar->priceTextObj = obj(price);
-    ui::icon(obj(price), "Lock", at({1, 0.5f}, {-250, 0}, {40, 40}), Icon::Lock, kMuted);
+    ui::icon(obj(price), "Lock", at({1, 0.5f}, {-18, 0}, {36, 36}), Icon::Lock, kMuted);
 
     Icon coin = Icon::Coin;
     Button* buy = wired(ui::button(panel, "unlockWithCoin", at({1, 0}, {-190, 120}, {300, 76}),

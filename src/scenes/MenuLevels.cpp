@@ -21,10 +21,10 @@ using ui::at;
 namespace {
 
 GameObject* guide(GameObject* parent, const std::string& name, glm::vec2 pos,
-                  const std::string& text) {
-    auto* g = ui::panel(parent, name, at({0.5f, 0.5f}, pos, {560, 46}), rgb(0xfff2c0, 0.95f));
+                  const std::string& text, float width = 560.0f) {
+    auto* g = ui::panel(parent, name, at({0.5f, 0.5f}, pos, {width, 46}), rgb(0xfff2c0, 0.95f));
     g->raycastTarget = false;
-    ui::label(obj(g), "Text", at({0.5f, 0.5f}, {0, 0}, {540, 42}), text, 21, rgb(0x3a2a00));
+    ui::label(obj(g), "Text", at({0.5f, 0.5f}, {0, 0}, {width - 20, 42}), text, 20, rgb(0x3a2a00));
     return obj(g);
 }
 
@@ -61,7 +61,7 @@ void buildModePanel(MenuBuild& b) {
         const std::string id = std::to_string(m);
         Button* card = wired(
             ui::button(panel, "modeBtn" + id,
-                       at({0.5f, 1}, {-400.0f + 400.0f * float(m), -200}, {360, 150}), "", kCard),
+                       at({0.5f, 1}, {-400.0f + 400.0f * float(m), -130}, {360, 150}), "", kCard),
             [modes, m] { modes->modeBtn(m); });
         GameObject* c = obj(card);
         auto* name = ui::label(c, "Name", at({0.5f, 0.5f}, {0, 22}, {330, 50}), modeTitle(m), 32,
@@ -78,40 +78,39 @@ void buildModePanel(MenuBuild& b) {
                                     ->gameObject();
             (m == 1 ? modes->mode2Lock : modes->mode3Lock) = lock;
         }
-        auto* big = ui::panel(panel, "bigModes" + id, at({0.5f, 0.5f}, {0, 10}, {900, 120}),
+        auto* big = ui::panel(panel, "bigModes" + id, at({0.5f, 0.5f}, {0, 30}, {900, 84}),
                               rgb(0x1a3550, 0.95f));
         big->raycastTarget = false;
-        auto* bigName = ui::label(obj(big), "Name", at({0.5f, 0.5f}, {0, 18}, {860, 56}),
-                                  modeTitle(m), 40, kGold);
+        auto* bigName = ui::label(obj(big), "Name", at({0.5f, 0.5f}, {0, 14}, {860, 50}),
+                                  modeTitle(m), 34, kGold);
         bigName->bold = true;
-        ui::label(obj(big), "Range", at({0.5f, 0.5f}, {0, -30}, {860, 34}),
+        ui::label(obj(big), "Range", at({0.5f, 0.5f}, {0, -24}, {860, 30}),
                   levelRange(m) + " of the campaign", 22, colors::white);
         obj(big)->setActive(false);
         modes->bigModes[static_cast<std::size_t>(m)] = obj(big);
     }
 
-    ui::label(panel, "ProgressLabel", at({0.5f, 0.5f}, {-300, -80}, {200, 30}), "Progress", 22,
+    ui::label(panel, "ProgressLabel", at({0.5f, 0.5f}, {-300, -30}, {200, 30}), "Progress", 22,
               kMuted, TextAnchor::MiddleRight);
     Slider* progress =
-        ui::slider(panel, "progressSlider", at({0.5f, 0.5f}, {40, -80}, {420, 20}), 0.0f);
+        ui::slider(panel, "progressSlider", at({0.5f, 0.5f}, {40, -30}, {420, 20}), 0.0f);
     progress->interactable = false;
     progress->disabledColor = colors::white;
     if (auto* knob = progress->handleRect.get()) knob->gameObject().setActive(false);
     modes->progressSlider = progress;
-    auto* done = ui::panel(panel, "modeCompleted", at({0.5f, 0.5f}, {350, -80}, {170, 40}), kGreen);
+    auto* done = ui::panel(panel, "modeCompleted", at({0.5f, 0.5f}, {350, -30}, {170, 40}), kGreen);
     done->raycastTarget = false;
     ui::label(obj(done), "Text", at({0.5f, 0.5f}, {0, 0}, {160, 36}), "Completed", 22);
     modes->modeCompleted = obj(done);
 
     // Mission cards: which of three missions the player flies (reported with the level).
     auto* missions = panel->addComponent<MissionsSelect>();
-    ui::label(panel, "MissionsTitle", at({0.5f, 0.5f}, {0, -140}, {600, 36}), "Mission", 26,
-              kMuted);
+    ui::label(panel, "MissionsTitle", at({0.5f, 0.5f}, {0, -75}, {600, 36}), "Mission", 26, kMuted);
     for (int k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         Button* card = wired(
             ui::button(panel, "Miss" + n,
-                       at({0.5f, 0.5f}, {-250.0f + 250.0f * float(k - 1), -195}, {220, 64}),
+                       at({0.5f, 0.5f}, {-250.0f + 250.0f * float(k - 1), -125}, {220, 64}),
                        menuContent().missionNames[static_cast<std::size_t>(k - 1)], rgb(0x35506e)),
             [missions, k] {
                 if (k == 1) missions->Miss1();
@@ -126,10 +125,10 @@ void buildModePanel(MenuBuild& b) {
          : k == 2 ? missions->Missions2
                   : missions->Missions3) = picked;
     }
-    wired(ui::button(panel, "BacktoMission", at({0.5f, 0.5f}, {450, -195}, {130, 50}), "Clear",
+    wired(ui::button(panel, "BacktoMission", at({0.5f, 0.5f}, {450, -125}, {130, 50}), "Clear",
                      rgb(0x4a5a6e)),
           [missions] { missions->BacktoMission(); });
-    missions->lvlSelTut = guide(panel, "lvlSelTut", {0, -245}, "Pick a mission, then press Start");
+    missions->lvlSelTut = guide(panel, "lvlSelTut", {0, -182}, "Pick a mission, then press Start");
     missions->lvlSelTut->setActive(false);
 
     Icon play = Icon::Play;
@@ -142,7 +141,7 @@ void buildModePanel(MenuBuild& b) {
                            [modes] { modes->unlockModeWithAds(); });
     obj(unlock)->setActive(false);
     modes->unlockWithAdsBtn = obj(unlock);
-    modes->modetut = guide(panel, "modetut", {0, 90}, "Choose a mode: the first is open");
+    modes->modetut = guide(panel, "modetut", {-420, 290}, "Choose a mode: the first is open", 360);
 
     panel->setActive(false);
     backRoute(b, panel, back);
@@ -191,11 +190,11 @@ void buildLevelList(MenuBuild& b) {
                                rgb(0xffc83a, 0.5f));
         glow->raycastTarget = false;
         ui::icon(e, "Lock", at({0, 0.5f}, {34, 0}, {34, 34}), Icon::Lock, kGold);
-        ui::element(e, "RewardAnchor", at({1, 0.5f}, {-90, 0}, {10, 10}));
-        auto* num = ui::label(e, "Label", at({0, 0.5f}, {110, 0}, {120, 44}), "", 24, colors::white,
+        ui::element(e, "RewardAnchor", at({1, 0.5f}, {-80, 0}, {10, 10}));
+        auto* num = ui::label(e, "Label", at({0, 0.5f}, {76, 0}, {130, 44}), "", 24, colors::white,
                               TextAnchor::MiddleLeft);
         num->bold = true;
-        auto* orders = ui::label(e, "Objective", at({0, 0.5f}, {370, 0}, {380, 44}), "", 15,
+        auto* orders = ui::label(e, "Objective", at({0, 0.5f}, {206, 0}, {222, 46}), "", 13,
                                  rgb(0xd6e2ee), TextAnchor::MiddleLeft);
         objectives.push_back(orders);
         e->addComponent<checkBtnLock>()->myId = n;
@@ -235,7 +234,7 @@ void buildLevelList(MenuBuild& b) {
     list->sliderVal = scrollLabel;
     scroll->verticalScrollbar->onValueChanged.addListener([list](float) { list->setLevlStExt(); });
 
-    Button* start = wired(ui::button(panel, "startmission", at({1, 0}, {-295, 80}, {470, 90}),
+    Button* start = wired(ui::button(panel, "startmission", at({1, 0}, {-60, 90}, {470, 90}),
                                      "START MISSION", kGreen, &play),
                           [list] { list->playbutton(); });
     obj(start)->setActive(false);

@@ -234,7 +234,9 @@ void buildSidePanels(MenuBuild& b) {
     GameObject* shop = &shopCard->transform().parent()->gameObject();
     menu->shopPanel = shop;
     coinBadge(shopCard, "CoinBadge", at({1, 1}, {-150, -44}, {220, 50}));
-    auto* cashLabel = ui::label(shopCard, "TotalCash", at({0, 1}, {150, -44}, {240, 40}), "0", 24,
+    ui::label(shopCard, "CashCaption", at({0, 1}, {50, -48}, {100, 40}), "Cash", 24, kMuted,
+              TextAnchor::MiddleLeft);
+    auto* cashLabel = ui::label(shopCard, "TotalCash", at({0, 1}, {150, -48}, {240, 40}), "0", 24,
                                 kMuted, TextAnchor::MiddleLeft);
     obj(cashLabel)->addComponent<CoinsManager>()->CoinsText = cashLabel;
     struct Goods {
@@ -253,7 +255,7 @@ void buildSidePanels(MenuBuild& b) {
     for (int g = 0; g < 3; ++g) {
         auto* col =
             ui::panel(shopCard, goods[g].name,
-                      at({0.5f, 1}, {-370.0f + 370.0f * float(g), -250}, {340, 300}), kCard);
+                      at({0.5f, 1}, {-370.0f + 370.0f * float(g), -120}, {340, 270}), kCard);
         ui::icon(obj(col), "Icon", at({0, 1}, {40, -36}, {44, 44}), goods[g].icon);
         ui::label(obj(col), "Title", at({0.5f, 1}, {10, -36}, {200, 40}), goods[g].title, 26,
                   colors::white);
@@ -270,13 +272,13 @@ void buildSidePanels(MenuBuild& b) {
             const int price = prices[p];
             wired(
                 ui::button(obj(col), "DeductCoin" + std::to_string(price),
-                           at({0.5f, 1}, {0, -100.0f - 66.0f * float(p)}, {290, 56}),
+                           at({0.5f, 1}, {0, -84.0f - 60.0f * float(p)}, {290, 52}),
                            std::string(goods[g].unit[p]) + " for " + std::to_string(price), kBlue),
                 [exchange, price] { exchange->DeductCoin(price); });
         }
     }
     // The rewarded coin ladder.
-    GameObject* ladder = ui::element(shopCard, "OfferLadder", at({0.5f, 0}, {0, 150}, {1080, 110}));
+    GameObject* ladder = ui::element(shopCard, "OfferLadder", at({0.5f, 0}, {0, 112}, {1080, 110}));
     auto* ladderState = ladder->addComponent<checkENableStatus>();
     for (int i = 0; i < 4; ++i) {
         const int coins = keys::kRewardedShopRungs[static_cast<std::size_t>(i)];
@@ -301,7 +303,7 @@ void buildSidePanels(MenuBuild& b) {
         ladderState->buttons[static_cast<std::size_t>(i)] = offer;
     }
     Button* shopBack =
-        wired(ui::button(shopCard, "closeShop", at({0.5f, 0}, {0, 50}, {240, 62}), "Close", kRed),
+        wired(ui::button(shopCard, "closeShop", at({0.5f, 0}, {0, 30}, {240, 62}), "Close", kRed),
               [shop] { shop->setActive(false); });
     shop->setActive(false);
     backRoute(b, shop, shopBack);

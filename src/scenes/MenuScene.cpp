@@ -98,7 +98,8 @@ void buildMenuScene(Engine& engine) {
     buildHangarStage(b);
 
     b.canvas = ui::canvas(engine, "MenuCanvas", 0);
-    b.focus = b.canvas->addComponent<MenuFocus>();
+    // On the controller, so the keys still work while the editor hides the menu canvas.
+    b.focus = root->addComponent<MenuFocus>();
     buildMainPanel(b);
     buildHangarPanel(b);
     buildModePanel(b);

@@ -18,8 +18,8 @@ bool desktopPresent() {
 
 bool startsWith(const std::string& s, const char* prefix) {
     const std::string p(prefix);
-    return s.size() > p.size() && std::equal(p.begin(), p.end(), s.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
+    return s.size() > p.size() && std::equal(p.begin(), p.end(), s.begin(), [](char lower, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == lower;
            });
 }
 

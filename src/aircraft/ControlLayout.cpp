@@ -60,11 +60,19 @@ bool ControlSlot::restore() {
     return true;
 }
 
+void ControlDrag::onBeginDrag(const PointerEvent& e) {
+    auto* own = gameObject().getComponent<RectTransform>();
+    Canvas* canvas = own ? own->canvas() : nullptr;
+    if (!own || !canvas) return;
+    grab_ = canvasPlace(*own) - canvas->screenToCanvas(e.pressPosition);
+    onDrag(e);
+}
+
 void ControlDrag::onDrag(const PointerEvent& e) {
     auto* own = gameObject().getComponent<RectTransform>();
     Canvas* canvas = own ? own->canvas() : nullptr;
     if (!own || !canvas) return;
-    placeOnCanvas(*own, canvas->screenToCanvas(e.position));
+    placeOnCanvas(*own, canvas->screenToCanvas(e.position) + grab_);
     auto& store = KeyValueStore::current();
     store.setString(keys::customizedKey(slot()), keys::kCustomizedOn);
     auto* rt = control.get() ? control.get() : own;
@@ -90,8 +98,11 @@ void attachControlLayout(GameObject& controls) {
     for (const auto& s : kLayoutControls) {
         GameObject* o = findUnder(controls, s.control);
         if (!o) continue;
-        if (auto* d = addDropOf(*o, s.slot, std::make_integer_sequence<int, 11>{}))
+        if (auto* d = addDropOf(*o, s.slot, std::make_integer_sequence<int, 11>{})) {
             d->control = o->getComponent<RectTransform>();
+            // Controls the level shows later are in place already when they appear.
+            d->restore();
+        }
     }
 }
 

@@ -46,9 +46,13 @@ public:
     using ControlSlot::ControlSlot;
     // SetKey of the layout: restore.
     void SetKey() { restore(); }
-    void onBeginDrag(const PointerEvent& e) override { onDrag(e); }
+    void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent&) override {}
+
+private:
+    // Where the control sits from the finger, so it does not jump to put its pivot there.
+    glm::vec2 grab_{0.0f};
 };
 
 // Gameplay side: puts the control at the stored place.

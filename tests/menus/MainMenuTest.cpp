@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "levelplay/GameManager.h"
 #include "menus/AudioManager.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuContent.h"
@@ -41,6 +42,20 @@ TEST_F(MainMenu, ComingBackFromTheLevelsButtonOpensTheLevelListOnce) {
     openMenu();
     EXPECT_TRUE(shown("MainMenuPanel"));
     EXPECT_FALSE(shown("Levelselection"));
+}
+
+TEST_F(MainMenu, TheLevelsButtonOfALevelBringsThePlayerBackToTheLevelList) {
+    store->setInt(keys::kLevel, 2);
+    store->setInt(keys::kLevelNo1Tut, 1);
+    engine.scenes().loadScene("DevadiGamePlay");
+    backend.run(60);
+    ASSERT_NE(GameManager::instance, nullptr);
+    GameManager::instance->btn_Levels();
+    backend.run(2);
+    ASSERT_TRUE(engine.scenes().isOpen("DidivarovuDoda"));
+    EXPECT_TRUE(shown("Levelselection"));
+    EXPECT_FALSE(shown("MainMenuPanel"));
+    EXPECT_TRUE(shown("btnSelectLevel2")) << "the list of the mode played";
 }
 
 TEST_F(MainMenu, PlayGoesToTheHangarUnderItsCameraAndForwardKeepsTheHangarUnderTheModes) {

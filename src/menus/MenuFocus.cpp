@@ -93,15 +93,12 @@ void MenuFocus::pressFocused() {
 }
 
 bool MenuFocus::back() {
+    // The first shown panel whose back button is not covered by another panel.
     for (auto& r : backRoutes) {
         auto* panel = r.panel.get();
         if (!panel || !panel->activeInHierarchy()) continue;
         auto* b = r.back.get() ? r.back->getComponent<Button>() : nullptr;
-        if (b && b->isInteractable()) {
-            UiEvents::click(*b);
-            return true;
-        }
-        return false;
+        if (b && isLive(*b)) return UiEvents::click(*b).ok;
     }
     return false;
 }

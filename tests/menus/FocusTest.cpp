@@ -93,6 +93,21 @@ TEST_F(Focus, EscapeAndBPressThePanelsOwnBackButtonAndOnTheMainPanelAskToExit) {
     EXPECT_FALSE(engine.quitRequested());
 }
 
+TEST_F(Focus, EscapeClosesAPanelOpenedOverTheMainPanelBeforeAskingToExit) {
+    openMenu();
+    for (const char* open : {"DailyRewardButton", "shopBtn", "SettingOn", "freecoinBtn"}) {
+        SCOPED_TRACE(open);
+        press(open);
+        key(Key::Escape);
+        EXPECT_FALSE(shown("ExitPanel"));
+        EXPECT_TRUE(focus().liveElements().size() > 4) << "back on the main panel";
+        key(Key::Escape);
+        EXPECT_TRUE(shown("ExitPanel"));
+        key(Key::Escape);
+        EXPECT_FALSE(shown("ExitPanel"));
+    }
+}
+
 TEST_F(Focus, TheGamepadMovesAndPresses) {
     openMenu();
     focus().focus(object("PLayMode")->getComponent<Button>());

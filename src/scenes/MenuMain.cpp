@@ -176,10 +176,9 @@ void buildSidePanels(MenuBuild& b) {
     lineToggle->speedLines = &menu->MainMenuPanel->transform().find("speedLines")->gameObject();
     lines->onValueChanged.addListener([lineToggle](float) { lineToggle->mylines(); });
 
+    // The menu has no tune yet; the music volume is kept for the one to come.
     auto* musicSource = root->addComponent<AudioSource>();
-    musicSource->clip = synthClip(Sfx::EngineHum);
     musicSource->loop = true;
-    musicSource->playOnAwake = true;
     auto* audio = root->addComponent<AudioManager>();
     audio->audioSource = menu->srcBtnClick;
     audio->ButtonClick = musicSource;

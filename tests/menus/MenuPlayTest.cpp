@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/RunGame.h"
@@ -14,6 +15,7 @@ namespace {
 struct MenuRun {
     const char* label;
     const char* backend;  // command-line flags
+    friend void PrintTo(const MenuRun& r, std::ostream* os) { *os << r.label; }
 };
 
 class MenuPlay : public ::testing::TestWithParam<MenuRun> {

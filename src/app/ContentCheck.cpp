@@ -3,6 +3,7 @@
 #include "analytics/GameServices.h"
 #include "enemies/CloudsContent.h"
 #include "levelplay/LevelContent.h"
+#include "menus/MenuContent.h"
 #include "platform/content/ContentReader.h"
 #include "platform/input/InputMap.h"
 #include "startup/StartupContent.h"
@@ -13,6 +14,7 @@ bool checkContent(std::ostream& err) {
     try {
         gameContent();
         cloudsContent();
+        menuContent();
         loadServiceSettings(contentDir());
         readInputMapFile(defaultInputMapFile());
         startupContent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "aircraft/ControlLayout.h"
 #include "aircraft/PlayerController.h"
 #include "enemies/MarkerHud.h"
 #include "kits/flightkit/DamageManager.h"
@@ -162,6 +163,8 @@ void buildTouchControls(Hud& h) {
     h.gm.fakebtnimg = flip.cooling;
     h.gm.unfiller = flip.fill;
 
+    // Controls the player moved in the layout editor stand where they were put.
+    attachControlLayout(*controls);
     // Revealed group by group in the tutorial: 1 alone, then 4 and 0.
     h.lm.UiTutComponents = {fire, race, ammo, speedo, roll};
     for (auto& c : h.lm.UiTutComponents) c->setActive(false);

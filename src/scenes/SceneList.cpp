@@ -5,7 +5,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/EnemiesScene.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/PlaceholderMenu.h"
+#include "scenes/MenuScene.h"
 #include "scenes/RangeScene.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/ShowcaseScene.h"
@@ -20,13 +20,12 @@ void registerAllScenes(Engine& engine) {
     scenes.registerScene("boot", buildBootScene);
     scenes.registerScene("splashGameScene", buildSplashGameScene);
     scenes.registerScene("Loading", buildLoadingScene);
+    scenes.registerScene("DidivarovuDoda", buildMenuScene);
     registerGamePlayScenes(engine);
     scenes.registerScene("enemies", buildEnemiesScene);
     scenes.registerScene("showcase", buildShowcaseScene);
     scenes.registerScene("range", buildRangeScene);
     scenes.registerScene("rewards", buildRewardsScene);
-    // Stand-ins: they step aside for real scenes registered above.
-    registerPlaceholderScenes(engine);
 }
 
 }  // namespace kes

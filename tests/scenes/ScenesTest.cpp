@@ -14,7 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
 #include "progress/StoreKeys.h"
-#include "scenes/PlaceholderMenu.h"
 #include "scenes/SceneList.h"
 
 namespace kes {
@@ -69,18 +68,17 @@ TEST_F(ScenesTest, EachEnvironmentSceneBringsItsGroundAndScenery) {
     }
 }
 
-TEST_F(ScenesTest, TheStandInMenuStartsTheChosenLevelThroughTheLoadingScene) {
-    store->setInt(keys::kLevelUnlock, 3);
+TEST_F(ScenesTest, TheMenuStartsTheChosenLevelThroughTheLoadingScene) {
     store->setInt(keys::kLevelNo1Tut, 1);
+    for (int n : {1, 2, 3}) store->setInt(keys::levelKey(n), 1);
     MenuHandOver::fromgamePlay = true;
     engine.scenes().loadScene("DidivarovuDoda");
     backend.run(2);
     EXPECT_FALSE(MenuHandOver::fromgamePlay) << "the menu takes the hand-over";
-    for (int i = 0; i < 5; ++i) press("NextLevelButton");  // stops at the last open level
-    press("PlayButton");
-    backend.step();
+    press("btnSelectLevel3");
+    press("startmission");
     EXPECT_EQ(store->getInt(keys::kLevel, 0), 3);
-    EXPECT_TRUE(engine.scenes().isOpen("Loading"));
+    ASSERT_TRUE(backend.runUntil([&] { return engine.scenes().isOpen("Loading"); }, 60));
     backend.run(5 * 60 - 1);
     EXPECT_TRUE(engine.scenes().isOpen("Loading"));
     backend.run(2);
@@ -88,21 +86,6 @@ TEST_F(ScenesTest, TheStandInMenuStartsTheChosenLevelThroughTheLoadingScene) {
     backend.step();  // the level controller reads its level when it starts
     ASSERT_NE(LevelManager::Instance, nullptr);
     EXPECT_EQ(LevelManager::Instance->curLevel, 3);
-}
-
-TEST_F(ScenesTest, TheStandInMenuOffersOnlyOwnedJets) {
-    store->setInt(keys::jetKey(4), 1);
-    engine.scenes().loadScene("DidivarovuDoda");
-    backend.run(2);
-    auto* menu = engine.findObjectOfType<PlaceholderMenu>();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->jet(), 0);
-    menu->changeJet(1);
-    EXPECT_EQ(menu->jet(), 4);
-    menu->changeJet(1);
-    EXPECT_EQ(menu->jet(), 0);
-    menu->changeJet(-1);
-    EXPECT_EQ(menu->jet(), 4);
 }
 
 TEST_F(ScenesTest, TheOnScreenGunAndMissileButtonsFireTheirOwnWeapons) {

@@ -12,6 +12,11 @@ AppServices* AppServices::current() {
     return Engine::hasCurrent() ? Engine::current().system<AppServices>() : nullptr;
 }
 
+AppServices& AppServices::of(Engine& engine) {
+    if (auto* s = engine.system<AppServices>()) return *s;
+    return *engine.addSystem(std::make_unique<AppServices>());
+}
+
 bool isOpenableAddress(const std::string& address, std::string* why) {
     auto fail = [&](const char* reason) {
         if (why) *why = reason;
@@ -39,16 +44,38 @@ bool AppServices::openAddress(const std::string& address) {
         Log::error("not opening '", address, "': ", why);
         return false;
     }
-    opened_.push_back(address);
+    Request r{"open", address, false};
     if (!opener_) {
         Log::info("would open ", address, " (no browser in this run)");
+        requests_.push_back(r);
         return true;
     }
+    r.handed = true;
+    requests_.push_back(r);
     if (!opener_(address)) {
         Log::error("the system could not open ", address);
         return false;
     }
     return true;
+}
+
+bool AppServices::copyToClipboard(const std::string& text) {
+    Request r{"clipboard", text, false};
+    bool ok = true;
+    if (clipboard_) {
+        r.handed = true;
+        ok = clipboard_(text);
+        if (!ok) Log::error("the clipboard refused the text");
+    }
+    requests_.push_back(r);
+    return ok;
+}
+
+std::vector<std::string> AppServices::openedAddresses() const {
+    std::vector<std::string> out;
+    for (const auto& r : requests_)
+        if (r.kind == "open") out.push_back(r.text);
+    return out;
 }
 
 }  // namespace kes

@@ -231,9 +231,12 @@ bool SdlBackend::open(std::string* error) {
         engine_.addSystem(std::move(audio));
     }
     if (auto* in = DeviceInput::current()) in->setScreenSize(drawableSize());
-    if (auto* app = engine_.system<AppServices>())
+    if (auto* app = engine_.system<AppServices>()) {
         app->setOpener(
             [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+        app->setClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    }
     impl_->lastCounter = SDL_GetPerformanceCounter();
     return true;
 }

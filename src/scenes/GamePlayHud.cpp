@@ -16,6 +16,7 @@
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MissionWayPoint.h"
+#include "levelplay/PauseOnFocusLoss.h"
 #include "levelplay/ScoreScript.h"
 #include "levelplay/ShowTotalQuantitesLeft.h"
 #include "levelplay/Statistics.h"
@@ -62,6 +63,12 @@ GameObject* obj(Component* c) {
 template <class F>
 Button* onClick(Button* b, F handler) {
     b->onClick.addListener(handler);
+    return b;
+}
+
+// A panel's way back: Escape (or the pad's B) presses it while it is shown.
+Button* backKey(Button* b) {
+    b->gameObject().addComponent<ButtonShortcut>("Back");
     return b;
 }
 
@@ -185,9 +192,14 @@ void buildReadouts(Hud& h) {
     ui::panel(hud, "HealthBarBack", at({0, 1}, {150, -144}, {190, 8}), rgb(0x2a3644));
     auto* healthBar = ui::fillImage(hud, "HealthBar", at({0, 1}, {150, -144}, {190, 8}),
                                     FillMethod::Horizontal, 1.0f, kGood);
+    // A blast close to the jet finds the bar by its tag to nick it.
+    healthBar->gameObject().setTag("HealthBar");
     for (auto& jet : h.lm.PlayerJets)
         if (auto* damage = jet ? jet->getComponent<DamageManager>() : nullptr)
             damage->HealthBar = healthBar;
+    // The jet the tutorial swaps in shows its health on the same bar.
+    if (auto* tutorial = h.lm.tutPlayer.get())
+        if (auto* damage = tutorial->getComponent<DamageManager>()) damage->HealthBar = healthBar;
     auto* stats = hud->addComponent<Statistics>();
     stats->scores = coins;
     stats->HealthText = health;
@@ -219,6 +231,11 @@ void buildReadouts(Hud& h) {
     h.lm.pauseButton = onClick(
         ui::iconButton(buttons, "pauseButton", at({0.5f, 1}, {0, -40}, {70, 70}), Icon::Pause),
         [&gm] { gm.btn_pause(); });
+    // Escape, P and the pad's Start pause exactly when the button could be tapped, and so
+    // does the window losing focus.
+    h.lm.pauseButton->gameObject().addComponent<ButtonShortcut>("Pause");
+    h.engine.createObject("PauseOnFocusLoss")->addComponent<PauseOnFocusLoss>()->pauseButton =
+        h.lm.pauseButton;
     auto* cam = onClick(
         ui::iconButton(buttons, "camButton", at({0.5f, 1}, {0, -125}, {70, 70}), Icon::Camera), [] {
             if (auto* pilot = PlayerController::instance) pilot->ChangeVieew();
@@ -298,8 +315,9 @@ void buildCompleteBanner(Hud& h) {
 void buildPause(Hud& h) {
     GameManager& gm = h.gm;
     auto* panel = resultPanel(h.canvas, "pnPause", "PAUSED", colors::white);
-    onClick(ui::button(panel, "btn_resume", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume", kGood),
-            [&gm] { gm.btn_resume(); });
+    backKey(onClick(
+        ui::button(panel, "btn_resume", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume", kGood),
+        [&gm] { gm.btn_resume(); }));
     onClick(ui::button(panel, "pause_reply", at({0.5f, 0.5f}, {0, -15}, {300, 70}), "Restart"),
             [&gm] { gm.pause_reply(); });
     onClick(ui::button(panel, "btn_MainMenu_PauseHome", at({0.5f, 0.5f}, {0, -100}, {300, 70}),

@@ -7,6 +7,7 @@
 
 #include "aircraft/FlightView.h"
 #include "app/ScriptHooks.h"
+#include "kits/flightkit/DamageManager.h"
 #include "kits/touchinput/TouchControls.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/GamePlayFixture.h"
@@ -244,6 +245,56 @@ TEST_F(ViewKeyTest, TheViewKeyDoesNothingWhereTheCameraButtonCannotBePressed) {
         EXPECT_TRUE(chase()->enabled());
         EXPECT_FALSE(cockpit()->enabled());
     }
+}
+
+// The keys that pause: one press pauses, the next (Escape) resumes from the panel.
+TEST_F(ViewKeyTest, EscapeAndPPauseALiveLevelAndEscapeResumesFromThePausePanel) {
+    for (Key key : {Key::Escape, Key::P}) {
+        SCOPED_TRACE(std::string(keyName(key)));
+        playLevel(2);
+        backend.step();
+        device->feedKey(key, true);
+        backend.step();
+        device->feedKey(key, false);
+        backend.run(2);
+        EXPECT_TRUE(isShown("pnPause"));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        device->feedKey(Key::Escape, true);
+        backend.step();
+        device->feedKey(Key::Escape, false);
+        backend.run(2);
+        EXPECT_FALSE(isShown("pnPause"));
+        EXPECT_TRUE(isShown("pnGamePlay"));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+    }
+}
+
+TEST_F(ViewKeyTest, LosingTheWindowsFocusPausesOnlyWhereThePauseButtonIsLive) {
+    const struct {
+        const char* when;
+        bool tutorialDone;
+        bool pauses;
+    } cases[] = {{"in the tutorial", false, false}, {"in a level", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        playLevel(c.tutorialDone ? 2 : 1, c.tutorialDone);
+        backend.step();
+        device->feedFocus(false);
+        backend.run(2);
+        EXPECT_EQ(isShown("pnPause"), c.pauses);
+        device->feedFocus(true);
+    }
+}
+
+// The jet the tutorial swaps in fills the same bar, a share of its starting hit points.
+TEST_F(GamePlayHudTest, TheHealthBarFollowsTheJetFlownInTheTutorialToo) {
+    playLevel(1, false);
+    GameObject* bar = engine.findWithTag("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    auto* damage = lm().tutPlayer->getComponent<DamageManager>();
+    EXPECT_EQ(damage->HealthBar.get(), bar->getComponent<Image>());
+    auto* flown = lm().Player->getComponent<DamageManager>();
+    EXPECT_EQ(flown->HealthBar.get(), bar->getComponent<Image>());
 }
 
 }  // namespace

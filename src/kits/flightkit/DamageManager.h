@@ -20,7 +20,8 @@ public:
     float CollisionDamage = 0.0f;
     float BlastSize = 1.0f;
     bool DestroyOnDead = true;
-    // Filled to HP / HPmax every frame (the player's health bar).
+    // Filled to HP / HPmax every frame (the player's health bar). A nick a blast takes out
+    // of the bar stays until the next hit takes hit points.
     Ref<Image> HealthBar;
 
     bool isDead() const { return dead_; }
@@ -36,6 +37,9 @@ public:
 
 private:
     bool dead_ = false;
+    float written_ = -1.0f;  // the fill this component last gave the bar
+    float nick_ = 0.0f;      // what others took off the bar since the last hit
+    float lastHP_ = -1.0f;
 };
 
 }  // namespace kes

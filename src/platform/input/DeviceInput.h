@@ -80,6 +80,8 @@ enum class Key {
     F10,
     F11,
     F12,
+    PageUp,
+    PageDown,
     Count
 };
 // "A", "Space", "LeftShift", "Up"...; Key::Unknown for a name it does not know.
@@ -145,6 +147,11 @@ public:
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[idx(b)]; }
     glm::ivec2 screenSize() const { return screenSize_; }
     bool anyKeyDown() const;
+    // The window lost the player's attention this frame (another window took the keys).
+    bool focusLost() const { return focusLost_; }
+    // The kind of device that was last pressed or moved, so prompts can name its controls.
+    enum class Device { Keyboard, Gamepad, Touch };
+    Device lastDevice() const { return lastDevice_; }
 
     // --- Feeding (backends, scripts, tests) ---
     void feedKey(Key k, bool down);
@@ -157,6 +164,7 @@ public:
     void feedGamepadAxis(GamepadAxis a, float value);
     void feedGamepadButton(GamepadButton b, bool down);
     void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+    void feedFocus(bool focused);
 
     // Turns the events fed since the last frame into this frame's state.
     void beginFrame(double realDt) override;
@@ -167,7 +175,7 @@ private:
         return static_cast<std::size_t>(e);
     }
 
-    enum class EventKind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton };
+    enum class EventKind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton, Focus };
     struct Event {
         EventKind kind;
         int code = 0;
@@ -189,6 +197,8 @@ private:
     std::vector<Touch> touches_;
     glm::vec3 acceleration_{0.0f};
     bool gamepadConnected_ = false;
+    bool focusLost_ = false;
+    Device lastDevice_ = Device::Keyboard;
     glm::ivec2 screenSize_{1280, 720};
 };
 

@@ -12,7 +12,9 @@
 #include "levelplay/EnemyLeft.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
+#include "levelplay/GunSight.h"
 #include "levelplay/HideAfter.h"
+#include "levelplay/HorizonCue.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/MissionWayPoint.h"
@@ -248,6 +250,32 @@ void buildReadouts(Hud& h) {
     buttons->setActive(false);
 }
 
+// The gunsight and the artificial horizon, drawn under the readouts and the panels.
+void buildFlightCues(Hud& h) {
+    auto* cues = ui::fill(h.canvas, "FlightCues");
+    auto* horizon = cues->addComponent<HorizonCue>();
+    const Color line = rgb(0xb8ffc8, 0.75f);
+    auto rung = [&](const std::string& name, float pitch, glm::vec2 size) {
+        auto* o = ui::image(cues, name, at({0, 0}, {0, 0}, size), nullptr, line);
+        o->raycastTarget = false;
+        horizon->lines.push_back({obj(o), pitch});
+    };
+    rung("HorizonLine", 0.0f, {760, 3});
+    for (int pitch : {-20, -10, 10, 20})
+        rung("PitchLadder" + std::to_string(pitch), static_cast<float>(pitch),
+             {pitch > 0 ? 150.0f : 110.0f, 2});
+    auto* sight = cues->addComponent<GunSight>();
+    auto* reticle = ui::image(cues, "GunSight", at({0, 0}, {0, 0}, {72, 72}),
+                              gunsight::reticleSprite(), rgb(0x7dff9a));
+    reticle->raycastTarget = false;
+    auto* lead = ui::image(cues, "LeadMarker", at({0, 0}, {0, 0}, {34, 34}), gunsight::leadSprite(),
+                           kAccent);
+    lead->raycastTarget = false;
+    sight->reticle = reticle;
+    sight->leadMarker = lead;
+    hidden(obj(lead));
+}
+
 void buildObjective(Hud& h) {
     auto* objective =
         obj(ui::panel(h.canvas, "objecivePanel", at({0.5f, 0.5f}, {0, 115}, {760, 150}), kPanel));
@@ -479,6 +507,7 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     Hud h{engine, lm, gm, content, content.levels.levels[static_cast<std::size_t>(level - 1)],
           canvas};
     buildMarkerHud(engine, canvas);
+    buildFlightCues(h);
     buildTouchControls(h);
     buildReadouts(h);
     buildObjective(h);

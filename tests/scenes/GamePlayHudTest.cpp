@@ -3,6 +3,7 @@
 // what the level's rules say. Also the view key, which presses the camera button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "aircraft/FlightView.h"
@@ -295,6 +296,26 @@ TEST_F(GamePlayHudTest, TheHealthBarFollowsTheJetFlownInTheTutorialToo) {
     EXPECT_EQ(damage->HealthBar.get(), bar->getComponent<Image>());
     auto* flown = lm().Player->getComponent<DamageManager>();
     EXPECT_EQ(flown->HealthBar.get(), bar->getComponent<Image>());
+}
+
+// The gunsight sits ahead of the jet, in the middle of the view, under every panel.
+TEST_F(GamePlayHudTest, TheGunsightSitsAheadOfTheJetUnderTheReadoutsAndPanels) {
+    playLevel(2);
+    run(0.5);
+    ASSERT_TRUE(isShown("GunSight"));
+    const glm::vec2 at = named("GunSight")->getComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, 640.0f, 80.0f);
+    EXPECT_NEAR(at.y, 360.0f, 160.0f);
+    EXPECT_FALSE(isShown("LeadMarker")) << "nothing is locked yet";
+    EXPECT_TRUE(isShown("HorizonLine"));
+    // Drawn in the order of the canvas's children.
+    auto order = [&](const char* name) {
+        const auto& siblings = named(name)->transform().parent()->children();
+        return std::find(siblings.begin(), siblings.end(), &named(name)->transform()) -
+               siblings.begin();
+    };
+    EXPECT_LT(order("FlightCues"), order("pnGamePlay"));
+    EXPECT_LT(order("FlightCues"), order("pnPause"));
 }
 
 }  // namespace

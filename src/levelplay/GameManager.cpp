@@ -3,10 +3,12 @@
 #include <string>
 
 #include "aircraft/FlightView.h"
+#include "kits/flightkit/DamageManager.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/LevelRules.h"
 #include "levelplay/MenuHandOver.h"
+#include "levelplay/Timers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -165,6 +167,14 @@ Sequence GameManager::failedSequence() {
         if (auto* lm = LevelManager::Instance)
             if (auto* canvas = lm->gameplay_canvas.get()) canvas->sortingOrder = 2;
     co_await seconds(2);
+    if (auto* label = failedReason.get()) {
+        const auto* clock = Timers::instance;
+        const LevelManager* lm = LevelManager::Instance;
+        GameObject* jet = lm ? lm->flownJet() : nullptr;
+        const auto* damage = jet ? jet->getComponent<DamageManager>() : nullptr;
+        label->text = levelrules::failedReason(clock && clock->timess <= 0,
+                                               !jet || (damage && damage->isDead()));
+    }
     show(pnGameOver, true);
     show(pnGamePlay, false);
     switchOffMusic(bgmusic);
@@ -271,6 +281,7 @@ void GameManager::CheckForCarRewardOnLevelComplete() {
     const auto& car = CarsOnLevelReward[static_cast<std::size_t>(granted)];
     show(RewardCarPanel, true);
     if (auto* img = RewardCarRender.get()) img->sprite = car.CarImage;
+    if (auto* label = RewardJetName.get()) label->text = car.name;
     if (auto* bar = SpeedBar.get()) bar->setFillAmount(car.Speed);
     if (auto* bar = BreakBar.get()) bar->setFillAmount(car.Break);
     if (auto* bar = HandlingBar.get()) bar->setFillAmount(car.Handling);

@@ -106,4 +106,10 @@ int killAward() {
     return Random::range(100, 200);
 }
 
+std::string failedReason(bool timeUp, bool jetDown) {
+    if (timeUp) return "Time is up. Try again?";
+    if (jetDown) return "Your jet was shot down. Try again?";
+    return "The mission is lost. Try again?";
+}
+
 }  // namespace kes::levelrules

@@ -28,10 +28,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/ProceduralMeshes.h"
 #include "platform/services/AdsManager.h"
 #include "platform/ui/UiFactory.h"
 #include "progress/Preferences.h"
 #include "rewards/updatecoins.h"
+#include "scenes/JetPortrait.h"
 
 // Object names: an object the level controllers hold in a field carries that field's name
 // (`pnPause`, `nextButton`, `RewardCarPanel`, ...); a button known only by the operation it
@@ -412,8 +414,8 @@ GameObject* buildComplete(Hud& h) {
 void buildFailed(Hud& h) {
     GameManager& gm = h.gm;
     auto* panel = resultPanel(h.canvas, "pnGameOver", "MISSION FAILED", kBad);
-    ui::label(panel, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}), "Your jet is down. Try again?",
-              28, colors::white);
+    gm.failedReason = ui::label(panel, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}),
+                                "Your jet is down. Try again?", 28, colors::white);
     onClick(
         ui::button(panel, "btn_Replay_Fail", at({0.5f, 0.5f}, {0, 0}, {320, 76}), "Retry", kGood),
         [&gm] { gm.btn_Replay_Fail(); });
@@ -427,8 +429,11 @@ void buildFailed(Hud& h) {
 void buildRewardOffer(Hud& h) {
     GameManager& gm = h.gm;
     auto* offer = resultPanel(h.canvas, "RewardCarPanel", "NEW JET UNLOCKED", kAccent);
+    // The jet's own model, drawn white so the picture keeps the model's colours.
     gm.RewardCarRender = ui::image(offer, "RewardCarRender",
-                                   at({0.5f, 0.5f}, {-150, 20}, {200, 200}), nullptr, kAccent);
+                                   at({0.5f, 0.5f}, {-150, 0}, {220, 220}), nullptr, colors::white);
+    gm.RewardJetName = ui::label(offer, "RewardJetName", at({0.5f, 0.5f}, {-150, 128}, {280, 34}),
+                                 "", 28, colors::white);
     auto bar = [&](const std::string& name, const char* title, float y) {
         ui::label(offer, name + "Title", at({0.5f, 0.5f}, {110, y + 26}, {240, 26}), title, 20,
                   rgb(0xbbbbbb), TextAnchor::MiddleLeft);
@@ -444,9 +449,12 @@ void buildRewardOffer(Hud& h) {
                            at({0.5f, 0.5f}, {0, -170}, {320, 76}), "Fly it!", kGood),
                 [&gm] { gm.DriveRewardCarButton(); });
     gm.RewardCarPanel = hidden(offer);
-    for (const auto& r : h.content.rewardJets)
+    for (const auto& r : h.content.rewardJets) {
+        const auto& jet = h.content.jets.at(static_cast<std::size_t>(r.Carindex));
         gm.CarsOnLevelReward.push_back({r.carType, r.Carindex, r.carlockStatus,
-                                        iconSprite(Icon::Star), r.Speed, r.Break, r.Handling});
+                                        jetPortrait(*makeJetMesh(jetPreset(jet.meshPreset))),
+                                        jet.name, r.Speed, r.Break, r.Handling});
+    }
 }
 
 // The coin animation, the wallet label on the complete panel, the loading and waiting

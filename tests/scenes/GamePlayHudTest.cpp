@@ -12,6 +12,7 @@
 #include "kits/touchinput/TouchControls.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/GamePlayFixture.h"
+#include "levelplay/Timers.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/render/Camera.h"
 
@@ -151,6 +152,18 @@ TEST_F(GamePlayHudTest, TheRewardOfferShowsTheJetsBarsAndCollectFliesIt) {
     ASSERT_TRUE(isShown("RewardCarPanel"));
     const auto& first = content.rewardJets.front();
     EXPECT_FLOAT_EQ(named("BreakBar")->getComponent<Image>()->fillAmount(), first.Break);
+    const auto& jet = content.jets.at(static_cast<std::size_t>(first.Carindex));
+    EXPECT_EQ(named("RewardJetName")->getComponent<Text>()->text, jet.name);
+    // A picture of the model: opaque in the middle, clear in the corners.
+    const auto& picture = named("RewardCarRender")->getComponent<Image>()->sprite;
+    ASSERT_NE(picture, nullptr);
+    const auto& texture = *picture->texture;
+    const int size = texture.width();
+    int covered = 0;
+    for (int y = 0; y < size; y += 4)
+        for (int x = 0; x < size; x += 4) covered += texture.getPixel(x, y).a > 0.5f;
+    EXPECT_GT(covered, (size / 4) * (size / 4) / 10);
+    EXPECT_EQ(texture.getPixel(0, 0).a, 0.0f);
     EXPECT_EQ(pressNamed("CollectVehicleRewardButton"), "");
     EXPECT_EQ(get(keys::kCurrentPlayer), first.Carindex);
     run(0.6);
@@ -316,6 +329,29 @@ TEST_F(GamePlayHudTest, TheGunsightSitsAheadOfTheJetUnderTheReadoutsAndPanels) {
     };
     EXPECT_LT(order("FlightCues"), order("pnGamePlay"));
     EXPECT_LT(order("FlightCues"), order("pnPause"));
+}
+
+TEST_F(GamePlayHudTest, TheFailedPanelSaysWhetherTheTimeRanOutOrTheJetWasShotDown) {
+    const struct {
+        const char* how;
+        bool timeOut;
+        const char* says;
+    } cases[] = {{"the countdown runs out", true, "Time is up"},
+                 {"the jet is shot down", false, "shot down"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        playLevel(2);
+        run(0.5);
+        if (c.timeOut)
+            Timers::instance->timess = 0;
+        else
+            lm().Player->getComponent<DamageManager>()->ApplyDamage(1e6f);
+        run(3.5);
+        ASSERT_TRUE(isShown("pnGameOver"));
+        const std::string text = named("pnGameOver/Hint")->getComponent<Text>()->text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("jet is down"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

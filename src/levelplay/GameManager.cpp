@@ -145,7 +145,18 @@ Sequence GameManager::completeSequence() {
     Analytics::LogEvent("level_complete_" + std::to_string(n));
 }
 
+void GameManager::clearForResultPanel() {
+    show(compInstruction, false);
+    auto* lm = LevelManager::Instance;
+    if (!lm) return;
+    for (const auto* hint : {&lm->JoySticksubTitle, &lm->raceBtnsSubTitle, &lm->cruiseSubTitle,
+                             &lm->joyStickEffect, &lm->fireButtonEffect})
+        show(*hint, false);
+    for (auto& ring : lm->raceButtonEffect) show(ring, false);
+}
+
 void GameManager::showCompletePanel() {
+    clearForResultPanel();
     show(pnGamePlay, false);
     show(pnLevelComplete, true);
     if (auto* label = ShowScore.get())
@@ -175,6 +186,7 @@ Sequence GameManager::failedSequence() {
         label->text = levelrules::failedReason(clock && clock->timess <= 0,
                                                !jet || (damage && damage->isDead()));
     }
+    clearForResultPanel();
     show(pnGameOver, true);
     show(pnGamePlay, false);
     switchOffMusic(bgmusic);
@@ -279,6 +291,7 @@ void GameManager::CheckForCarRewardOnLevelComplete() {
         return;
     }
     const auto& car = CarsOnLevelReward[static_cast<std::size_t>(granted)];
+    clearForResultPanel();
     show(RewardCarPanel, true);
     if (auto* img = RewardCarRender.get()) img->sprite = car.CarImage;
     if (auto* label = RewardJetName.get()) label->text = car.name;

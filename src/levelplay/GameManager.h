@@ -80,6 +80,8 @@ public:
     Sequence failedSequence();
     // The complete panel with the level reward (also after the reward-jet offer).
     void showCompletePanel();
+    // A result panel covers the tutorial's subtitles and rings and the complete banner.
+    void clearForResultPanel();
     Sequence waitCompletepanelSound();
     Sequence waitFailpanelSound();
 

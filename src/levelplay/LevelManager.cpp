@@ -274,6 +274,9 @@ Sequence LevelManager::shotingCo() {
     enableTutComponent(4);
     if (!UiTutComponents.empty()) show(UiTutComponents[0], true);
     show(cruiseSubTitle, true);
+    // The rings follow the step: off the race buttons, onto the fire button.
+    for (auto& ring : raceButtonEffect) show(ring, false);
+    show(fireButtonEffect, true);
 }
 
 void LevelManager::enableTutComponent(int compIndex) {
@@ -290,6 +293,7 @@ void LevelManager::endTut() {
     if (tutorialDone()) return;
     KeyValueStore::current().setInt(keys::kLevelNo1Tut, 1);
     show(cruiseSubTitle, false);
+    show(fireButtonEffect, false);
 }
 
 }  // namespace kes

@@ -9,6 +9,7 @@
 #include "kits/flightkit/FlightHUD.h"
 #include "kits/touchinput/ButtonShortcut.h"
 #include "kits/touchinput/TouchControls.h"
+#include "levelplay/DevicePrompt.h"
 #include "levelplay/EnemyLeft.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
@@ -302,23 +303,49 @@ void buildObjective(Hud& h) {
 void buildTutorialHints(Hud& h) {
     h.lm.joyStickEffect = hidden(obj(ui::image(
         h.canvas, "joyStickEffect", at({0, 0}, {145, 145}, {270, 270}), ringSprite(), kAccent)));
-    auto subtitle = [&](const char* name, const char* text) {
+    struct Prompt {
+        const char* keyboard;
+        const char* gamepad;
+        const char* touch;
+    };
+    auto subtitle = [&](const char* name, const Prompt& p) {
         // High on the screen, clear of the jet and the controls.
         auto* panel = obj(ui::panel(h.canvas, name, at({0.5f, 1}, {0, -175}, {820, 70}), kPanel));
-        ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), text, 26, colors::white);
+        auto* prompt = panel->addComponent<DevicePrompt>();
+        prompt->label = ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), p.touch, 26,
+                                  colors::white);
+        prompt->keyboard = p.keyboard;
+        prompt->gamepad = p.gamepad;
+        prompt->touch = p.touch;
         return hidden(panel);
     };
-    h.lm.JoySticksubTitle =
-        subtitle("JoySticksubTitle", "Steer with the stick: push to dive, pull to climb.");
+    h.lm.JoySticksubTitle = subtitle(
+        "JoySticksubTitle", {"Steer with the arrow keys or W A S D: Up to dive, Down to climb.",
+                             "Steer with the left stick: push to dive, pull to climb.",
+                             "Steer with the stick: push to dive, pull to climb."});
     h.lm.raceBtnsSubTitle = subtitle(
-        "raceBtnsSubTitle", "Speed up and brake with these buttons. Fly through the ring ahead.");
-    h.lm.cruiseSubTitle =
-        subtitle("cruiseSubTitle", "Hold FIRE to shoot. Roll to dodge incoming fire.");
-    h.lm.raceButtonEffect = {
-        hidden(obj(ui::image(h.canvas, "BoostHighlight", at({1, 0}, {-510, 90}, {120, 120}),
-                             ringSprite(), kAccent))),
-        hidden(obj(ui::image(h.canvas, "BrakeHighlight", at({1, 0}, {-410, 90}, {120, 120}),
-                             ringSprite(), kAccent)))};
+        "raceBtnsSubTitle",
+        {"Speed up with Page Up or E, brake with Page Down or Q. Fly through the ring ahead.",
+         "Speed up with the right trigger, brake with the left. Fly through the ring ahead.",
+         "Speed up and brake with these buttons. Fly through the ring ahead."});
+    h.lm.cruiseSubTitle = subtitle(
+        "cruiseSubTitle", {"Hold Space to fire, Ctrl for a missile. Shift rolls to dodge fire.",
+                           "Hold the right shoulder to fire, the left for a missile. A rolls.",
+                           "Hold FIRE to shoot. Roll to dodge incoming fire."});
+    // Each ring sits on its button, so it shows and hides with the button's group.
+    auto ring = [&](const char* name, const char* button, float size) {
+        GameObject* on = h.canvas->transform().find(button)
+                             ? &h.canvas->transform().find(button)->gameObject()
+                             : nullptr;
+        return hidden(
+            obj(ui::image(on ? on : h.canvas, name, at({0.5f, 0.5f}, {0, 0}, {size, size}),
+                          ringSprite(), kAccent)));
+    };
+    h.lm.raceButtonEffect = {ring("BoostHighlight", "pn_Cf2/RaceControls/Boost", 120),
+                             ring("BrakeHighlight", "pn_Cf2/RaceControls/Brake", 120)};
+    h.lm.fireButtonEffect = ring("FireHighlight", "pn_Cf2/FireControls/Fire4", 170);
+    for (const auto& r : h.lm.raceButtonEffect) r->getComponent<Image>()->raycastTarget = false;
+    h.lm.fireButtonEffect->getComponent<Image>()->raycastTarget = false;
     auto* fader =
         ui::image(h.canvas, "fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
     fader->raycastTarget = false;

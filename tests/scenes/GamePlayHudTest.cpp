@@ -354,5 +354,31 @@ TEST_F(GamePlayHudTest, TheFailedPanelSaysWhetherTheTimeRanOutOrTheJetWasShotDow
     }
 }
 
+// The tutorial's subtitles name the controls of the device the player touched last.
+TEST_F(ViewKeyTest, TheTutorialNamesTheControlsOfTheDeviceLastUsed) {
+    playLevel(1, false);
+    run(0.5);
+    auto subtitle = [&] { return named("JoySticksubTitle/Text")->getComponent<Text>()->text; };
+    ASSERT_TRUE(isShown("JoySticksubTitle"));
+    EXPECT_NE(subtitle().find("arrow keys"), std::string::npos) << subtitle();
+    device->feedGamepadConnected(true);
+    device->feedGamepadButton(GamepadButton::A, true);
+    backend.step();
+    device->feedGamepadButton(GamepadButton::A, false);
+    backend.step();
+    EXPECT_NE(subtitle().find("left stick"), std::string::npos) << subtitle();
+    device->feedTouch(1, {300, 300}, TouchPhase::Began);
+    backend.step();
+    device->feedTouch(1, {300, 300}, TouchPhase::Ended);
+    backend.step();
+    EXPECT_NE(subtitle().find("the stick"), std::string::npos) << subtitle();
+    EXPECT_EQ(subtitle().find("left stick"), std::string::npos) << subtitle();
+    device->feedKey(Key::Up, true);
+    backend.step();
+    device->feedKey(Key::Up, false);
+    backend.step();
+    EXPECT_NE(subtitle().find("arrow keys"), std::string::npos) << subtitle();
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -18,6 +18,31 @@ std::string distanceLabel(float metres) {
 void Indicator2::awake() {
     indicatorImage = getComponent<Image>();
     distanceText = gameObject().getComponentInChildren<Text>(true);
+    if (auto* rect = getComponent<RectTransform>()) fullSize_ = rect->sizeDelta;
+    if (Text* text = distanceText.get())
+        if (auto* rect = text->gameObject().getComponent<RectTransform>())
+            labelAt_ = rect->anchoredPosition;
+}
+
+void Indicator2::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    // A far target among many: a small mark (its label goes with setLabel).
+    if (auto* rect = getComponent<RectTransform>())
+        rect->sizeDelta = compact ? fullSize_ * 0.4f : fullSize_;
+}
+
+void Indicator2::setLabel(bool shown, glm::vec2 offsetPixels) {
+    Text* text = distanceText.get();
+    if (!text) return;
+    if (text->enabled() != shown) text->setEnabled(shown);
+    auto* rect = text->gameObject().getComponent<RectTransform>();
+    if (!rect) return;
+    const Canvas* canvas = rect->canvas();
+    glm::vec2 offset = canvas ? canvas->screenToCanvas(offsetPixels) : offsetPixels;
+    // The offset is on the screen; the label's place is in the (turned) arrow's own frame.
+    offset = glm::vec2(glm::inverse(transform().rotation()) * glm::vec3(offset, 0.0f));
+    rect->anchoredPosition = labelAt_ + offset;
 }
 
 bool Indicator2::Active() const {

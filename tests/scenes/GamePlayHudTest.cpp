@@ -327,6 +327,7 @@ TEST_F(GamePlayHudTest, TheGunsightSitsAheadOfTheJetUnderTheReadoutsAndPanels) {
         return std::find(siblings.begin(), siblings.end(), &named(name)->transform()) -
                siblings.begin();
     };
+    EXPECT_LT(order("Target markers"), order("FlightCues"));
     EXPECT_LT(order("FlightCues"), order("pnGamePlay"));
     EXPECT_LT(order("FlightCues"), order("pnPause"));
 }

@@ -374,8 +374,9 @@ void GameManager::GiveBullets(int value2) {
 
 void GameManager::update() {
     if (const TouchInput* touch = TouchInput::find(engine())) {
-        rollTapped_ = rollTapped_ || touch->buttonDown("Roll");
-        fireTapped_ = fireTapped_ || touch->buttonDown("Fire1");
+        // Not when this frame's step already saw the press held.
+        rollTapped_ = rollTapped_ || (touch->buttonDown("Roll") && !rollHeld_);
+        fireTapped_ = fireTapped_ || (touch->buttonDown("Fire1") && !fireHeld_);
     }
 }
 

@@ -276,6 +276,9 @@ ScriptHooks makeScriptHooks(Engine& engine, ScriptHookSetup setup) {
             case ScriptOp::Wheel:
                 in->feedMouseWheel(static_cast<float>(c.number));
                 break;
+            case ScriptOp::Focus:
+                in->feedFocus(c.on);
+                break;
             case ScriptOp::Touch: {
                 const TouchPhase phase = c.phase == "began"        ? TouchPhase::Began
                                          : c.phase == "moved"      ? TouchPhase::Moved

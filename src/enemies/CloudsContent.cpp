@@ -24,8 +24,9 @@ CloudsContent readClouds(const ContentNode& root) {
     c.endPos = field["end"].vec3();
     if (c.endPos.x <= c.startPos.x) field["end"][0].fail("must lie beyond start (x)");
     if (c.endPos.z <= c.startPos.z) field["end"][2].fail("must lie beyond start (z)");
-    const double steps = std::ceil((c.endPos.x - c.startPos.x) / (c.density / 5.0)) *
-                         std::ceil((c.endPos.z - c.startPos.z) / (c.density * 0.5));
+    // The walk's steps average 2.6 × density across and 1 × density along: what it takes.
+    const double steps = std::ceil((c.endPos.x - c.startPos.x) / (c.density * 2.6)) *
+                         std::ceil((c.endPos.z - c.startPos.z) / c.density);
     if (steps > 2e6) field["density"].fail("is too small for a field this large");
 
     const ContentNode map = root["heightMap"].object();
@@ -146,7 +147,11 @@ GameObject* makeCloudField(Engine& engine, const CloudsContent& content) {
         std::shared_ptr<Mesh> mesh = makeCloudPuffMesh(static_cast<std::uint32_t>(i + 1));
         generator->Prefabs.push_back([mesh, material](Engine& e) {
             GameObject* cloud = e.createObject("Cloud");
-            cloud->addComponent<MeshRenderer>(mesh, material);
+            // The field flattens each cloud to a tenth of its height; the puff stands six
+            // times taller inside it, so the clouds billow instead of lying like ice floes.
+            GameObject* puff = e.createObject("Puff", &cloud->transform());
+            puff->transform().setLocalScale({1.0f, 6.0f, 1.0f});
+            puff->addComponent<MeshRenderer>(mesh, material);
             return cloud;
         });
     }

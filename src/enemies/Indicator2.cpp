@@ -18,6 +18,34 @@ std::string distanceLabel(float metres) {
 void Indicator2::awake() {
     indicatorImage = getComponent<Image>();
     distanceText = gameObject().getComponentInChildren<Text>(true);
+    if (auto* rect = getComponent<RectTransform>()) fullSize_ = rect->sizeDelta;
+    if (Text* text = distanceText.get())
+        if (auto* rect = text->gameObject().getComponent<RectTransform>())
+            labelAt_ = rect->anchoredPosition;
+}
+
+void Indicator2::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    // A far target among many: a small mark (its label goes with setLabel).
+    if (auto* rect = getComponent<RectTransform>())
+        rect->sizeDelta = compact ? fullSize_ * 0.4f : fullSize_;
+}
+
+void Indicator2::setLabel(bool shown, glm::vec2 offsetPixels) {
+    Text* text = distanceText.get();
+    if (!text) return;
+    if (text->enabled() != shown) text->setEnabled(shown);
+    auto* rect = text->gameObject().getComponent<RectTransform>();
+    if (!rect) return;
+    const Canvas* canvas = rect->canvas();
+    const glm::vec2 offset = canvas ? canvas->screenToCanvas(offsetPixels) : offsetPixels;
+    // The label hangs under the marker on the screen, upright, even on a turned arrow: its
+    // place is worked out on the screen and taken into the arrow's own frame.
+    const glm::vec2 anchor(0.0f, -0.5f * fullSize_.y);  // the bottom middle, where it hangs
+    const glm::vec2 onScreen = anchor + labelAt_ + offset;
+    const glm::vec2 local(glm::inverse(transform().rotation()) * glm::vec3(onScreen, 0.0f));
+    rect->anchoredPosition = local - anchor;
 }
 
 bool Indicator2::Active() const {

@@ -31,8 +31,15 @@ public:
     void SetTextRotation(glm::quat rotation) override;
     void placeAt(glm::vec3 screenPoint) override;
     void setMarkerRotation(glm::quat rotation) override;
+    void setCompact(bool compact) override;
+    void setLabel(bool shown, glm::vec2 offsetPixels) override;
 
     void awake() override;
+
+private:
+    glm::vec2 fullSize_{0.0f};  // the marker's size as made
+    glm::vec2 labelAt_{0.0f};   // the label's own place under the marker
+    bool compact_ = false;
 };
 
 }  // namespace kes

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "aircraft/FlightView.h"
+#include "kits/flightkit/DamageManager.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/LevelRules.h"
 #include "levelplay/MenuHandOver.h"
+#include "levelplay/Timers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -83,7 +85,8 @@ void GameManager::start() {
     AudioListener::setPause(false);
     show(pnPleaseWait, false);
     if (!levelManager) levelManager = engine().findObjectOfType<LevelManager>();
-    const int n = Preferences::Instance().Level();
+    // The level actually played: the level manager corrects a stored one out of range.
+    const int n = levelrules::playableLevel(Preferences::Instance().Level(), levelCount());
     Log::info("levels no", n);
     Analytics::LogEvent(Analytics::EventLevelStart, {{Analytics::ParameterLevel, n}});
     Analytics::LogEvent("level_" + std::to_string(n) + "_start");
@@ -143,7 +146,18 @@ Sequence GameManager::completeSequence() {
     Analytics::LogEvent("level_complete_" + std::to_string(n));
 }
 
+void GameManager::clearForResultPanel() {
+    show(compInstruction, false);
+    auto* lm = LevelManager::Instance;
+    if (!lm) return;
+    for (const auto* hint : {&lm->JoySticksubTitle, &lm->raceBtnsSubTitle, &lm->cruiseSubTitle,
+                             &lm->joyStickEffect, &lm->fireButtonEffect})
+        show(*hint, false);
+    for (auto& ring : lm->raceButtonEffect) show(ring, false);
+}
+
 void GameManager::showCompletePanel() {
+    clearForResultPanel();
     show(pnGamePlay, false);
     show(pnLevelComplete, true);
     if (auto* label = ShowScore.get())
@@ -165,6 +179,15 @@ Sequence GameManager::failedSequence() {
         if (auto* lm = LevelManager::Instance)
             if (auto* canvas = lm->gameplay_canvas.get()) canvas->sortingOrder = 2;
     co_await seconds(2);
+    if (auto* label = failedReason.get()) {
+        const auto* clock = Timers::instance;
+        const LevelManager* lm = LevelManager::Instance;
+        GameObject* jet = lm ? lm->flownJet() : nullptr;
+        const auto* damage = jet ? jet->getComponent<DamageManager>() : nullptr;
+        label->text = levelrules::failedReason(clock && clock->timess <= 0,
+                                               !jet || (damage && damage->isDead()));
+    }
+    clearForResultPanel();
     show(pnGameOver, true);
     show(pnGamePlay, false);
     switchOffMusic(bgmusic);
@@ -269,8 +292,10 @@ void GameManager::CheckForCarRewardOnLevelComplete() {
         return;
     }
     const auto& car = CarsOnLevelReward[static_cast<std::size_t>(granted)];
+    clearForResultPanel();
     show(RewardCarPanel, true);
     if (auto* img = RewardCarRender.get()) img->sprite = car.CarImage;
+    if (auto* label = RewardJetName.get()) label->text = car.name;
     if (auto* bar = SpeedBar.get()) bar->setFillAmount(car.Speed);
     if (auto* bar = BreakBar.get()) bar->setFillAmount(car.Break);
     if (auto* bar = HandlingBar.get()) bar->setFillAmount(car.Handling);
@@ -348,15 +373,25 @@ void GameManager::GiveBullets(int value2) {
 
 // ---------------------------------------------------------------- cooldowns
 
+void GameManager::update() {
+    if (const TouchInput* touch = TouchInput::find(engine())) {
+        // Not when this frame's step already saw the press held.
+        rollTapped_ = rollTapped_ || (touch->buttonDown("Roll") && !rollHeld_);
+        fireTapped_ = fireTapped_ || (touch->buttonDown("Fire1") && !fireHeld_);
+    }
+}
+
 void GameManager::fixedUpdate() {
     // A press counts in the step it first shows, however many frames pass between steps.
     const TouchInput* touch = TouchInput::find(engine());
     const bool roll = touch && touch->button("Roll"), fire = touch && touch->button("Fire1");
-    stepCooldown(roll && !rollHeld_, Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg, unfiller);
-    stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton,
-                 fakebtnimgMissile, unfillerMissile);
+    stepCooldown((roll && !rollHeld_) || rollTapped_, Isflipon, flipFill_, 0.001f, flipbutton,
+                 fakebtnimg, unfiller);
+    stepCooldown((fire && !fireHeld_) || fireTapped_, IsMissileOn, missileFill_, 0.01f,
+                 missilebutton, fakebtnimgMissile, unfillerMissile);
     rollHeld_ = roll;
     fireHeld_ = fire;
+    rollTapped_ = fireTapped_ = false;
 }
 
 void GameManager::stepCooldown(bool pressed, bool& running, float& fill, float step,

@@ -4,6 +4,7 @@
 // the cooldown fills of the flip and missile buttons. Its two latches make a level end
 // exactly once and in exactly one way: the first request wins.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -24,6 +25,7 @@ struct RewardCars {
     int Carindex = 0;  // hangar index; owned when "jet" + Carindex reads 1
     int carlockStatus = 0;
     std::shared_ptr<Sprite> CarImage;
+    std::string name;                                   // the jet's name, as the hangar shows it
     float Speed = 0.0f, Break = 0.0f, Handling = 0.0f;  // bar fills 0..1
 };
 
@@ -41,6 +43,8 @@ public:
     bool isCompleted = false;
     bool isOver = false;
     Ref<Text> ShowScore;
+    // The failed panel's line saying why the level was lost.
+    Ref<Text> failedReason;
     Ref<GameObject> Music;
     Ref<GameObject> coinAttraction;
     int Bullets = 0;
@@ -58,12 +62,14 @@ public:
     Ref<GameObject> RewardCarPanel;
     std::vector<RewardCars> CarsOnLevelReward;
     Ref<Image> RewardCarRender, SpeedBar, BreakBar, HandlingBar;
+    Ref<Text> RewardJetName;
     Ref<Button> CollectVehicleRewardButton;
 
     GameManager();
     ~GameManager() override;
 
     void start() override;
+    void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
     void onApplicationQuit() override;
@@ -75,6 +81,8 @@ public:
     Sequence failedSequence();
     // The complete panel with the level reward (also after the reward-jet offer).
     void showCompletePanel();
+    // A result panel covers the tutorial's subtitles and rings and the complete banner.
+    void clearForResultPanel();
     Sequence waitCompletepanelSound();
     Sequence waitFailpanelSound();
 
@@ -133,6 +141,8 @@ private:
     int pendingCoins_ = 0;
     bool nextRequested_ = false;
     bool rollHeld_ = false, fireHeld_ = false;
+    // A tap pressed and let go between two physics steps (within one frame) still counts.
+    bool rollTapped_ = false, fireTapped_ = false;
 };
 
 }  // namespace kes

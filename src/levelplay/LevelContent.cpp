@@ -40,6 +40,8 @@ UnitPlacement readUnit(const ContentNode& n) {
         n["position"].fail("a ground target cannot sit below the ground (y < 0)");
     u.yaw = n.numberOr("yaw", 0.0f, -360.0f, 360.0f);
     u.health = n.numberOr("health", 100.0f, 1.0f, 100000.0f);
+    u.targetDistance = n.numberOr("targetDistance", 20.0f, -1000.0f, 1000.0f);
+    u.heightSpeed = n.numberOr("heightSpeed", 5.0f, 0.0f, 1000.0f);
     return u;
 }
 

@@ -35,6 +35,11 @@ struct UnitPlacement {
     glm::vec3 position{0.0f};
     float yaw = 0.0f;       // degrees
     float health = 100.0f;  // hit points of flying units
+    // An attacking helicopter's goal point: this far from the player against its heading.
+    // Negative keeps it that far out on its own side, ahead of a jet flying at it.
+    float targetDistance = 20.0f;
+    // How fast it eases to that point, per second; 60 or more holds it there.
+    float heightSpeed = 5.0f;
 };
 
 struct WaveContent {

@@ -1,4 +1,5 @@
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelRules.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void LevelManager::start() {
     curLevel = Preferences::Instance().Level();
     const int count = static_cast<int>(myLevels.size());
     if (curLevel < 1 || curLevel > count) {
-        const int fixed = std::clamp(curLevel, 1, count);
+        const int fixed = levelrules::playableLevel(curLevel, count);
         Log::error("LevelManager: selected level ", curLevel, " does not exist; playing ", fixed);
         curLevel = fixed;
     }
@@ -192,7 +193,7 @@ void LevelManager::KillReport(GameObject* unit, KillSource source) {
 void LevelManager::update() {
     if (myLevels.empty()) return;
     const TouchInput* touch = TouchInput::find(engine());
-    if (curLevel == 1 && touch && touch->button("Fire1")) endTut();
+    if (curLevel == 1 && touch && (touch->button("Fire1") || touch->buttonDown("Fire1"))) endTut();
     if (totalKills >= currentRecord().totalEnimies && !isComp) {
         isComp = true;
         startSequence(LevellCom());
@@ -274,6 +275,9 @@ Sequence LevelManager::shotingCo() {
     enableTutComponent(4);
     if (!UiTutComponents.empty()) show(UiTutComponents[0], true);
     show(cruiseSubTitle, true);
+    // The rings follow the step: off the race buttons, onto the fire button.
+    for (auto& ring : raceButtonEffect) show(ring, false);
+    show(fireButtonEffect, true);
 }
 
 void LevelManager::enableTutComponent(int compIndex) {
@@ -290,6 +294,7 @@ void LevelManager::endTut() {
     if (tutorialDone()) return;
     KeyValueStore::current().setInt(keys::kLevelNo1Tut, 1);
     show(cruiseSubTitle, false);
+    show(fireButtonEffect, false);
 }
 
 }  // namespace kes

@@ -60,6 +60,8 @@ public:
     std::vector<Ref<GameObject>> UiTutComponents;
     Ref<GameObject> joyStickEffect, JoySticksubTitle, fader, raceBtnsSubTitle;
     std::vector<Ref<GameObject>> raceButtonEffect;
+    // The highlight on the fire button, shown with the shooting step's subtitle.
+    Ref<GameObject> fireButtonEffect;
     Ref<GameObject> tutPlayer;
     Ref<GameObject> cruiseSubTitle;
 

@@ -10,13 +10,19 @@
 #include "kits/flightkit/FlightHUD.h"
 #include "kits/touchinput/ButtonShortcut.h"
 #include "kits/touchinput/TouchControls.h"
+#include "levelplay/DevicePrompt.h"
+#include "levelplay/DisabledLook.h"
 #include "levelplay/EnemyLeft.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
+#include "levelplay/GunSight.h"
 #include "levelplay/HideAfter.h"
+#include "levelplay/HorizonCue.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelOutAssist.h"
 #include "levelplay/MissionWayPoint.h"
+#include "levelplay/PauseOnFocusLoss.h"
 #include "levelplay/ScoreScript.h"
 #include "levelplay/ShowTotalQuantitesLeft.h"
 #include "levelplay/Statistics.h"
@@ -26,10 +32,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/ProceduralMeshes.h"
 #include "platform/services/AdsManager.h"
 #include "platform/ui/UiFactory.h"
 #include "progress/Preferences.h"
 #include "rewards/updatecoins.h"
+#include "scenes/JetPortrait.h"
 
 // Object names: an object the level controllers hold in a field carries that field's name
 // (`pnPause`, `nextButton`, `RewardCarPanel`, ...); a button known only by the operation it
@@ -63,6 +71,12 @@ GameObject* obj(Component* c) {
 template <class F>
 Button* onClick(Button* b, F handler) {
     b->onClick.addListener(handler);
+    return b;
+}
+
+// A panel's way back: Escape (or the pad's B) presses it while it is shown.
+Button* backKey(Button* b) {
+    b->gameObject().addComponent<ButtonShortcut>("Back");
     return b;
 }
 
@@ -101,11 +115,17 @@ CoolingButton coolingButton(GameObject* parent, const std::string& buttonName,
     return c;
 }
 
+// A plain, square-cornered layer over the whole window, whatever its shape.
+Image* overlay(GameObject* parent, const std::string& name, Color color) {
+    auto* image = ui::fill(parent, name)->addComponent<Image>();
+    image->color = color;
+    return image;
+}
+
 // A full-screen panel with a title.
 GameObject* resultPanel(GameObject* canvas, const std::string& name, const std::string& title,
                         Color titleColor) {
-    auto* panel =
-        obj(ui::panel(canvas, name, at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.6f)));
+    auto* panel = obj(overlay(canvas, name, rgb(0x05080c, 0.6f)));
     ui::panel(panel, "Card", at({0.5f, 0.5f}, {0, 0}, {640, 470}), kPanel);
     ui::label(panel, "Title", at({0.5f, 0.5f}, {0, 180}, {600, 70}), title, 46, titleColor)->bold =
         true;
@@ -188,9 +208,14 @@ void buildReadouts(Hud& h) {
     ui::panel(hud, "HealthBarBack", at({0, 1}, {150, -144}, {190, 8}), rgb(0x2a3644));
     auto* healthBar = ui::fillImage(hud, "HealthBar", at({0, 1}, {150, -144}, {190, 8}),
                                     FillMethod::Horizontal, 1.0f, kGood);
+    // A blast close to the jet finds the bar by its tag to nick it.
+    healthBar->gameObject().setTag("HealthBar");
     for (auto& jet : h.lm.PlayerJets)
         if (auto* damage = jet ? jet->getComponent<DamageManager>() : nullptr)
             damage->HealthBar = healthBar;
+    // The jet the tutorial swaps in shows its health on the same bar.
+    if (auto* tutorial = h.lm.tutPlayer.get())
+        if (auto* damage = tutorial->getComponent<DamageManager>()) damage->HealthBar = healthBar;
     auto* stats = hud->addComponent<Statistics>();
     stats->scores = coins;
     stats->HealthText = health;
@@ -205,6 +230,8 @@ void buildReadouts(Hud& h) {
     levelClock->timess = h.selected.timeLimit;
     auto* launchClock =
         ui::label(hud, "timer", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
+    // Outlined: it stands on whatever the ground is, sand included.
+    launchClock->outline = true;
     hud->addComponent<Times_2>()->timer = launchClock;
 
     // Corner-anchored elements are placed by their corner (the pivot sits on the anchor).
@@ -222,6 +249,11 @@ void buildReadouts(Hud& h) {
     h.lm.pauseButton = onClick(
         ui::iconButton(buttons, "pauseButton", at({0.5f, 1}, {0, -40}, {70, 70}), Icon::Pause),
         [&gm] { gm.btn_pause(); });
+    // Escape, P and the pad's Start pause exactly when the button could be tapped, and so
+    // does the window losing focus.
+    h.lm.pauseButton->gameObject().addComponent<ButtonShortcut>("Pause");
+    h.engine.createObject("PauseOnFocusLoss")->addComponent<PauseOnFocusLoss>()->pauseButton =
+        h.lm.pauseButton;
     auto* cam = onClick(
         ui::iconButton(buttons, "camButton", at({0.5f, 1}, {0, -125}, {70, 70}), Icon::Camera), [] {
             if (auto* pilot = PlayerController::instance) pilot->ChangeVieew();
@@ -229,9 +261,37 @@ void buildReadouts(Hud& h) {
     // The desktop's view key (C) and the pad's Y press this button, so they switch the view
     // exactly when a tap would.
     cam->gameObject().addComponent<ButtonShortcut>("View");
+    for (Button* b : {h.lm.pauseButton.get(), cam}) b->gameObject().addComponent<DisabledLook>();
     h.lm.camButton = cam;
     hud->setActive(false);
     buttons->setActive(false);
+}
+
+// The gunsight and the artificial horizon, drawn under the readouts and the panels.
+void buildFlightCues(Hud& h) {
+    auto* cues = ui::fill(h.canvas, "FlightCues");
+    auto* horizon = cues->addComponent<HorizonCue>();
+    const Color line = rgb(0xb8ffc8, 0.75f);
+    auto rung = [&](const std::string& name, float pitch, glm::vec2 size) {
+        auto* o = ui::image(cues, name, at({0, 0}, {0, 0}, size), nullptr, line);
+        o->raycastTarget = false;
+        horizon->lines.push_back({obj(o), pitch});
+    };
+    rung("HorizonLine", 0.0f, {760, 3});
+    for (int pitch : {-20, -10, 10, 20})
+        rung("PitchLadder" + std::to_string(pitch), static_cast<float>(pitch),
+             {pitch > 0 ? 150.0f : 110.0f, 2});
+    cues->addComponent<LevelOutAssist>();
+    auto* sight = cues->addComponent<GunSight>();
+    auto* reticle = ui::image(cues, "GunSight", at({0, 0}, {0, 0}, {72, 72}),
+                              gunsight::reticleSprite(), rgb(0x7dff9a));
+    reticle->raycastTarget = false;
+    auto* lead = ui::image(cues, "LeadMarker", at({0, 0}, {0, 0}, {34, 34}), gunsight::leadSprite(),
+                           kAccent);
+    lead->raycastTarget = false;
+    sight->reticle = reticle;
+    sight->leadMarker = lead;
+    hidden(obj(lead));
 }
 
 void buildObjective(Hud& h) {
@@ -258,25 +318,50 @@ void buildObjective(Hud& h) {
 void buildTutorialHints(Hud& h) {
     h.lm.joyStickEffect = hidden(obj(ui::image(
         h.canvas, "joyStickEffect", at({0, 0}, {145, 145}, {270, 270}), ringSprite(), kAccent)));
-    auto subtitle = [&](const char* name, const char* text) {
+    struct Prompt {
+        const char* keyboard;
+        const char* gamepad;
+        const char* touch;
+    };
+    auto subtitle = [&](const char* name, const Prompt& p) {
         // High on the screen, clear of the jet and the controls.
         auto* panel = obj(ui::panel(h.canvas, name, at({0.5f, 1}, {0, -175}, {820, 70}), kPanel));
-        ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), text, 26, colors::white);
+        auto* prompt = panel->addComponent<DevicePrompt>();
+        prompt->label = ui::label(panel, "Text", at({0.5f, 0.5f}, {0, 0}, {800, 60}), p.touch, 26,
+                                  colors::white);
+        prompt->keyboard = p.keyboard;
+        prompt->gamepad = p.gamepad;
+        prompt->touch = p.touch;
         return hidden(panel);
     };
-    h.lm.JoySticksubTitle =
-        subtitle("JoySticksubTitle", "Steer with the stick: push to dive, pull to climb.");
+    h.lm.JoySticksubTitle = subtitle(
+        "JoySticksubTitle", {"Steer with the arrow keys or W A S D: Up to dive, Down to climb.",
+                             "Steer with the left stick: push to dive, pull to climb.",
+                             "Steer with the stick: push to dive, pull to climb."});
     h.lm.raceBtnsSubTitle = subtitle(
-        "raceBtnsSubTitle", "Speed up and brake with these buttons. Fly through the ring ahead.");
-    h.lm.cruiseSubTitle =
-        subtitle("cruiseSubTitle", "Hold FIRE to shoot. Roll to dodge incoming fire.");
-    h.lm.raceButtonEffect = {
-        hidden(obj(ui::image(h.canvas, "BoostHighlight", at({1, 0}, {-510, 90}, {120, 120}),
-                             ringSprite(), kAccent))),
-        hidden(obj(ui::image(h.canvas, "BrakeHighlight", at({1, 0}, {-410, 90}, {120, 120}),
-                             ringSprite(), kAccent)))};
-    auto* fader =
-        ui::image(h.canvas, "fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
+        "raceBtnsSubTitle",
+        {"Speed up with Page Up or E, brake with Page Down or Q. Fly through the ring ahead.",
+         "Speed up with the right trigger, brake with the left. Fly through the ring ahead.",
+         "Speed up and brake with these buttons. Fly through the ring ahead."});
+    h.lm.cruiseSubTitle = subtitle(
+        "cruiseSubTitle", {"Hold Space to fire, Ctrl for a missile. Shift rolls to dodge fire.",
+                           "Hold the right shoulder to fire, the left for a missile. A rolls.",
+                           "Hold FIRE to shoot. Roll to dodge incoming fire."});
+    // Each ring sits on its button, so it shows and hides with the button's group.
+    auto ring = [&](const char* name, const char* button, float size) {
+        GameObject* on = h.canvas->transform().find(button)
+                             ? &h.canvas->transform().find(button)->gameObject()
+                             : nullptr;
+        return hidden(
+            obj(ui::image(on ? on : h.canvas, name, at({0.5f, 0.5f}, {0, 0}, {size, size}),
+                          ringSprite(), kAccent)));
+    };
+    h.lm.raceButtonEffect = {ring("BoostHighlight", "pn_Cf2/RaceControls/Boost", 120),
+                             ring("BrakeHighlight", "pn_Cf2/RaceControls/Brake", 120)};
+    h.lm.fireButtonEffect = ring("FireHighlight", "pn_Cf2/FireControls/Fire4", 170);
+    for (const auto& r : h.lm.raceButtonEffect) r->getComponent<Image>()->raycastTarget = false;
+    h.lm.fireButtonEffect->getComponent<Image>()->raycastTarget = false;
+    auto* fader = overlay(h.canvas, "fader", colors::black);
     fader->raycastTarget = false;
     fader->gameObject().addComponent<FaderEffect>();
     h.lm.fader = hidden(obj(fader));
@@ -291,8 +376,7 @@ void buildCompleteBanner(Hud& h) {
     // The banner goes as the complete animation comes, three seconds later.
     banner->addComponent<HideAfter>()->delay = 3.2f;
     h.gm.compInstruction = hidden(banner);
-    auto* anim = obj(ui::panel(h.canvas, "Complete_anim_panel",
-                               at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.55f)));
+    auto* anim = obj(overlay(h.canvas, "Complete_anim_panel", rgb(0x05080c, 0.55f)));
     ui::label(anim, "Text", at({0.5f, 0.5f}, {0, 0}, {1000, 120}), "MISSION COMPLETE", 72, kAccent)
         ->bold = true;
     h.gm.Complete_anim_panel = hidden(anim);
@@ -301,8 +385,9 @@ void buildCompleteBanner(Hud& h) {
 void buildPause(Hud& h) {
     GameManager& gm = h.gm;
     auto* panel = resultPanel(h.canvas, "pnPause", "PAUSED", colors::white);
-    onClick(ui::button(panel, "btn_resume", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume", kGood),
-            [&gm] { gm.btn_resume(); });
+    backKey(onClick(
+        ui::button(panel, "btn_resume", at({0.5f, 0.5f}, {0, 70}, {300, 70}), "Resume", kGood),
+        [&gm] { gm.btn_resume(); }));
     onClick(ui::button(panel, "pause_reply", at({0.5f, 0.5f}, {0, -15}, {300, 70}), "Restart"),
             [&gm] { gm.pause_reply(); });
     onClick(ui::button(panel, "btn_MainMenu_PauseHome", at({0.5f, 0.5f}, {0, -100}, {300, 70}),
@@ -314,7 +399,7 @@ void buildPause(Hud& h) {
             [&gm] { gm.SoundOff(); });
     ui::icon(panel, "PauseCoinIcon", at({0.5f, 0.5f}, {-60, 125}, {36, 36}), Icon::Coin, kAccent);
     panel->addComponent<ShowTotalQuantitesLeft>()->TotalScore =
-        ui::label(panel, "TotalScore", at({0.5f, 0.5f}, {30, 125}, {140, 36}), "", 26, kAccent,
+        ui::label(panel, "TotalScore", at({0.5f, 0.5f}, {42, 125}, {140, 36}), "", 26, kAccent,
                   TextAnchor::MiddleLeft);
     gm.pnPause = hidden(panel);
 }
@@ -369,13 +454,15 @@ GameObject* buildComplete(Hud& h) {
 void buildFailed(Hud& h) {
     GameManager& gm = h.gm;
     auto* panel = resultPanel(h.canvas, "pnGameOver", "MISSION FAILED", kBad);
-    ui::label(panel, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}), "Your jet is down. Try again?",
-              28, colors::white);
+    gm.failedReason = ui::label(panel, "Hint", at({0.5f, 0.5f}, {0, 90}, {560, 60}),
+                                "Your jet is down. Try again?", 28, colors::white);
     onClick(
         ui::button(panel, "btn_Replay_Fail", at({0.5f, 0.5f}, {0, 0}, {320, 76}), "Retry", kGood),
         [&gm] { gm.btn_Replay_Fail(); });
-    onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
-            [&gm] { gm.btn_Levels(); });
+    // Escape leaves a lost level for the level list.
+    backKey(
+        onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
+                [&gm] { gm.btn_Levels(); }));
     onClick(ui::button(panel, "btn_MainMenu", at({0.5f, 0.5f}, {0, -175}, {320, 62}), "Menu"),
             [&gm] { gm.btn_MainMenu(); });
     gm.pnGameOver = hidden(panel);
@@ -384,8 +471,11 @@ void buildFailed(Hud& h) {
 void buildRewardOffer(Hud& h) {
     GameManager& gm = h.gm;
     auto* offer = resultPanel(h.canvas, "RewardCarPanel", "NEW JET UNLOCKED", kAccent);
+    // The jet's own model, drawn white so the picture keeps the model's colours.
     gm.RewardCarRender = ui::image(offer, "RewardCarRender",
-                                   at({0.5f, 0.5f}, {-150, 20}, {200, 200}), nullptr, kAccent);
+                                   at({0.5f, 0.5f}, {-150, 0}, {220, 220}), nullptr, colors::white);
+    gm.RewardJetName = ui::label(offer, "RewardJetName", at({0.5f, 0.5f}, {-150, 128}, {280, 34}),
+                                 "", 28, colors::white);
     auto bar = [&](const std::string& name, const char* title, float y) {
         ui::label(offer, name + "Title", at({0.5f, 0.5f}, {110, y + 26}, {240, 26}), title, 20,
                   rgb(0xbbbbbb), TextAnchor::MiddleLeft);
@@ -401,9 +491,12 @@ void buildRewardOffer(Hud& h) {
                            at({0.5f, 0.5f}, {0, -170}, {320, 76}), "Fly it!", kGood),
                 [&gm] { gm.DriveRewardCarButton(); });
     gm.RewardCarPanel = hidden(offer);
-    for (const auto& r : h.content.rewardJets)
+    for (const auto& r : h.content.rewardJets) {
+        const auto& jet = h.content.jets.at(static_cast<std::size_t>(r.Carindex));
         gm.CarsOnLevelReward.push_back({r.carType, r.Carindex, r.carlockStatus,
-                                        iconSprite(Icon::Star), r.Speed, r.Break, r.Handling});
+                                        jetPortrait(*makeJetMesh(jetPreset(jet.meshPreset))),
+                                        jet.name, r.Speed, r.Break, r.Handling});
+    }
 }
 
 // The coin animation, the wallet label on the complete panel, the loading and waiting
@@ -423,13 +516,11 @@ void buildWalletAndOverlays(Hud& h, GameObject* completePanel) {
                  Icon::Coin, kAccent);
     h.gm.coinAttraction = hidden(coinRain);
     coinsUi->coinAnim = h.gm.coinAttraction;
-    auto* loading = obj(
-        ui::panel(h.canvas, "loadingPanel", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c)));
+    auto* loading = obj(overlay(h.canvas, "loadingPanel", rgb(0x05080c)));
     ui::label(loading, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44,
               colors::white);
     h.gm.loadingPanel = hidden(loading);
-    auto* wait = obj(ui::panel(h.canvas, "pnPleaseWait", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
-                               rgb(0x05080c, 0.6f)));
+    auto* wait = obj(overlay(h.canvas, "pnPleaseWait", rgb(0x05080c, 0.6f)));
     ui::label(wait, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Please wait", 36, colors::white);
     h.gm.pnPleaseWait = wait;
 }
@@ -464,6 +555,7 @@ void buildGamePlayInterface(Engine& engine, LevelManager& lm, GameManager& gm,
     Hud h{engine, lm, gm, content, content.levels.levels[static_cast<std::size_t>(level - 1)],
           canvas};
     buildMarkerHud(engine, canvas);
+    buildFlightCues(h);
     buildTouchControls(h);
     buildReadouts(h);
     buildObjective(h);

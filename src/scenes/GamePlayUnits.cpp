@@ -131,10 +131,13 @@ GameObject* buildUnit(Engine& engine, GameObject* parent, const UnitPlacement& u
             auto* rotor = engine.createObject("Rotor", &obj->transform());
             rotor->transform().setLocalPosition({0.0f, 2.4f, 0.0f});
             addMesh(rotor, rotorMesh());
-            if (unit.kind == UnitKind::Helicopter)
-                obj->addComponent<HelicopterAIFly>();
-            else
+            if (unit.kind == UnitKind::Helicopter) {
+                auto* hunt = obj->addComponent<HelicopterAIFly>();
+                hunt->targetDistance = unit.targetDistance;
+                hunt->heightSpeed = unit.heightSpeed;
+            } else {
                 obj->addComponent<HelicopterAIFlyForBase>();
+            }
             obj->addComponent<SphereCollider>(6.0f);
             obj->addComponent<DamageManager>()->HP = unit.health;
             // Gunships hit harder level by level.

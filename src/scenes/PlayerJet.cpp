@@ -34,14 +34,26 @@ std::shared_ptr<Material> litMaterial() {
     return lit;
 }
 
+// A long, bright streak: at 1280×720 a round a few hundred metres out still covers pixels.
 std::shared_ptr<Mesh> tracerMesh() {
     static auto m = [] {
         MeshBuilder b;
-        b.setColor(rgb(0xffe07a));
-        b.box({0, 0, 0}, {0.25f, 0.25f, 3.0f});
+        b.setColor(rgb(0xfff2a0));
+        b.box({0, 0, 0}, {1.1f, 1.1f, 22.0f});
         return b.build("Tracer");
     }();
     return m;
+}
+
+std::shared_ptr<Material> tracerMaterial() {
+    static auto glow = [] {
+        auto m = std::make_shared<Material>("Unlit");
+        m->blend = BlendMode::Additive;
+        m->depthWrite = false;
+        m->renderQueue = 3000;
+        return m;
+    }();
+    return glow;
 }
 
 std::shared_ptr<Mesh> missileMesh() {
@@ -78,7 +90,7 @@ void armPlayer(Engine& engine, GameObject* jetObj, const JetContent& jet) {
 Prefab gunRoundPrefab(float damage) {
     return [damage](Engine& engine) {
         auto* round = engine.createObject("Round");
-        round->addComponent<MeshRenderer>(tracerMesh(), litMaterial());
+        round->addComponent<MeshRenderer>(tracerMesh(), tracerMaterial());
         round->addComponent<Projectile>()->Damage = damage;
         return round;
     };

@@ -40,6 +40,8 @@ std::string Recorder::line(const InputEvent& e) {
         case K::PadAxis:
             return "pad-axis " + std::string(gamepadAxisName(static_cast<GamepadAxis>(e.code))) +
                    " " + f(e.value);
+        case K::Focus:
+            return e.down ? "focus gained" : "focus lost";
         case K::PadButton:
             return "pad-button " +
                    std::string(gamepadButtonName(static_cast<GamepadButton>(e.code))) +

@@ -322,6 +322,13 @@ const std::vector<CommandSpec>& commandTable() {
                  if (l.c.phase == p) return true;
              return l.fail(usage);
          }},
+        {"focus", ScriptOp::Focus,
+         [](Line& l) {
+             if (l.w.size() != 2 || (l.w[1].text != "lost" && l.w[1].text != "gained"))
+                 return l.fail("focus needs lost or gained");
+             l.c.on = l.w[1].text == "gained";
+             return true;
+         }},
         {"gamepad", ScriptOp::Gamepad,
          [](Line& l) {
              if (l.w.size() != 2 || (l.w[1].text != "on" && l.w[1].text != "off"))

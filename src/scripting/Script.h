@@ -50,7 +50,8 @@ enum class ScriptOp {
     Gamepad,
     PadAxis,
     PadButton,
-    Screen
+    Screen,
+    Focus
 };
 
 struct ScriptCommand {

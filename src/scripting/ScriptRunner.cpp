@@ -313,6 +313,7 @@ bool ScriptRunner::runCurrent(double realDt) {
         case ScriptOp::PadAxis:
         case ScriptOp::PadButton:
         case ScriptOp::Screen:
+        case ScriptOp::Focus:
             return call(hooks_.device, c);
     }
     return true;

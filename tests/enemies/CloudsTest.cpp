@@ -139,6 +139,18 @@ TEST_F(CloudFieldFixture, BadSettingsAreRefusedWithoutHangingOrCrashing) {
     EXPECT_EQ(log.errors.size(), 3u);
 }
 
+// The walk is bounded by the steps it really takes, not by a worst case 25 times larger.
+TEST_F(CloudFieldFixture, AFieldTheWalkCanFillIsFilledAndOneTooFineIsGivenUp) {
+    const auto map = uniformMap(colors::white);
+    const glm::vec3 start(0.0f), end(1000.0f, 0.0f, 1000.0f);
+    const auto spots = cloudField(2.0f, start, end, *map, 1);
+    EXPECT_GT(spots.size(), 50'000u) << "about a hundred thousand steps fill it";
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(cloudField(2.0f, start, end, *map, 1, 20'000).empty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("too fine"), std::string::npos);
+}
+
 TEST(CloudsContent, TheShippedFieldGivesEveryLevelAFewHundredClouds) {
     Random::seed(1);
     const CloudsContent& content = cloudsContent();
@@ -152,6 +164,22 @@ TEST(CloudsContent, TheShippedFieldGivesEveryLevelAFewHundredClouds) {
         cloudField(content.density, content.startPos, content.endPos, *map, content.puffVariants);
     EXPECT_GT(spots.size(), 150u);
     EXPECT_LT(spots.size(), 800u);
+}
+
+// Flattened to a tenth of their height by the field, the clouds still billow: a puff stands
+// more than half as tall as a slab would.
+TEST_F(CloudFieldFixture, TheShippedCloudsBillowInsteadOfLyingFlat) {
+    Random::seed(1);
+    GameObject* field = makeCloudField(engine, cloudsContent());
+    backend.step();
+    auto* generator = field->getComponent<CloudsGenerator>();
+    ASSERT_GT(generator->cloudCount(), 0);
+    const Transform* cloud = field->transform().children().front();
+    ASSERT_FALSE(cloud->children().empty());
+    const glm::vec3 slab = cloud->localScale();
+    const glm::vec3 puff = slab * cloud->children().front()->localScale();
+    EXPECT_EQ(slab.y, 10.0f) << "the field's own scale rule";
+    EXPECT_GE(puff.y, 5.0f * slab.y);
 }
 
 TEST(CloudsContent, TheHeightMapIsTheSameForTheSameParameters) {

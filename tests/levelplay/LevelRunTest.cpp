@@ -149,5 +149,33 @@ TEST_F(GamePlayTest, TheSecondWaveComesOnceWithItsObjective) {
         << "the kill target already counts it";
 }
 
+// A newcomer flying straight on from the start finds the first levels' gunships ahead,
+// within gun range, in the tutorial run as in a normal one.
+TEST_F(GamePlayTest, TheFirstLevelsGunshipsWaitAheadOfAJetFlyingStraightOn) {
+    const struct {
+        int level;
+        bool tutorialDone;
+    } cases[] = {{1, true}, {1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.tutorialDone ? "" : " (tutorial)"));
+        startLevel(c.level, c.tutorialDone);
+        for (double t : {6.0, 20.0}) {
+            run(t == 6.0 ? 6.0 : 14.0);
+            GameObject* jet = lm().flownJet();
+            ASSERT_NE(jet, nullptr);
+            int seen = 0;
+            for (GameObject* heli : engine.findGameObjectsWithTag("Enemy")) {
+                if (!heli->activeInHierarchy()) continue;
+                const glm::vec3 to = heli->transform().position() - jet->transform().position();
+                EXPECT_GT(glm::dot(glm::normalize(to), jet->transform().forward()), 0.8f)
+                    << heli->name() << " at " << t << " s";
+                EXPECT_LT(glm::length(to), 400.0f) << heli->name() << " at " << t << " s";
+                ++seen;
+            }
+            EXPECT_GT(seen, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -90,6 +90,33 @@ TEST_F(TutorialTest, FlyingIntoTheCheckpointShowsTheShootingControls) {
     EXPECT_FALSE(shown(lm().level1checkPoint));
     EXPECT_EQ(groupsShown(), (std::vector<bool>{true, false, false, false, true}));
     EXPECT_TRUE(shown(lm().cruiseSubTitle));
+    // The highlight is on the fire button the subtitle names, none on the hidden race buttons.
+    ASSERT_TRUE(shown(lm().fireButtonEffect));
+    EXPECT_EQ(lm().fireButtonEffect->transform().parent()->gameObject().name(), "Fire4");
+    for (auto& ring : lm().raceButtonEffect) EXPECT_FALSE(shown(ring));
+}
+
+TEST_F(TutorialTest, EachHighlightSitsOnTheButtonItsStepShows) {
+    startTutorial();
+    run(kToSwitch + 1);
+    const char* buttons[] = {"Boost", "Brake"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(shown(lm().raceButtonEffect[i]));
+        const Transform* on = lm().raceButtonEffect[i]->transform().parent();
+        EXPECT_EQ(on->gameObject().name(), buttons[i]);
+        EXPECT_TRUE(on->gameObject().activeInHierarchy());
+    }
+}
+
+TEST_F(TutorialTest, AResultPanelCoversTheTutorialsSubtitlesAndRings) {
+    startTutorial();
+    run(kToSwitch + 1);
+    ASSERT_TRUE(shown(lm().raceBtnsSubTitle));
+    gm().GameOver();
+    run(2.1);
+    ASSERT_TRUE(shown(gm().pnGameOver));
+    EXPECT_FALSE(shown(lm().raceBtnsSubTitle));
+    for (auto& ring : lm().raceButtonEffect) EXPECT_FALSE(shown(ring));
 }
 
 TEST_F(TutorialTest, EndingTheTutorialStoresItOnceAndTheNextSceneOpensNormally) {

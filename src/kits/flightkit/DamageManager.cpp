@@ -40,7 +40,15 @@ void DamageManager::Dead() {
 void DamageManager::update() {
     const float max = HPmax > 0.0f ? HPmax : HP;
     const float share = max > 0.0f ? HP / max : 0.0f;
-    if (Image* bar = HealthBar.get()) bar->setFillAmount(share);
+    if (Image* bar = HealthBar.get()) {
+        if (HP != lastHP_)
+            nick_ = 0.0f;
+        else if (written_ >= 0.0f && bar->fillAmount() < written_)
+            nick_ += written_ - bar->fillAmount();
+        lastHP_ = HP;
+        written_ = std::clamp(share - nick_, 0.0f, 1.0f);
+        bar->setFillAmount(written_);
+    }
     if (isPlayer()) FlightLevel::of(engine()).playerHealth(100.0f * share);
 }
 

@@ -22,7 +22,8 @@ public:
     bool DestroyOnDead = true;
     // Takes no damage at all (scripts checking a time-out loss).
     bool Invulnerable = false;
-    // Filled to HP / HPmax every frame (the player's health bar).
+    // Filled to HP / HPmax every frame (the player's health bar). A nick a blast takes out
+    // of the bar stays until the next hit takes hit points.
     Ref<Image> HealthBar;
 
     bool isDead() const { return dead_; }
@@ -38,6 +39,9 @@ public:
 
 private:
     bool dead_ = false;
+    float written_ = -1.0f;  // the fill this component last gave the bar
+    float nick_ = 0.0f;      // what others took off the bar since the last hit
+    float lastHP_ = -1.0f;
 };
 
 }  // namespace kes

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "kits/indicators/IndicatorMath.h"
+#include "kits/indicators/MarkerLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -70,6 +71,8 @@ void IndicatorManager::drawIndicators() {
 }
 
 void IndicatorManager::drawIndicators(const ScreenView& view) {
+    std::vector<indicators::MarkerSlot> slots;
+    std::vector<IndicatorMarker*> shown;
     for (IndicatorTarget* target : targets_) {
         glm::vec3 p = view.worldToScreenPoint(target->targetPosition());
         const bool visible = indicators::onScreen(p, view.screenWidth, view.screenHeight);
@@ -93,6 +96,25 @@ void IndicatorManager::drawIndicators(const ScreenView& view) {
         marker->SetDistanceText(distance);
         marker->placeAt(p);
         marker->SetTextRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        slots.push_back({glm::vec2(p), distance});
+        shown.push_back(marker);
+    }
+    layOut(slots, shown, view);
+}
+
+void IndicatorManager::layOut(std::vector<indicators::MarkerSlot>& slots,
+                              const std::vector<IndicatorMarker*>& shown,
+                              const ScreenView& view) const {
+    indicators::MarkerLayoutRules rules;
+    // The rules are in pixels of a 720-line screen.
+    const float scale = view.screenHeight > 0.0f ? view.screenHeight / 720.0f : 1.0f;
+    rules.labelSize *= scale;
+    rules.labelDrop *= scale;
+    rules.screenHeight = view.screenHeight;
+    indicators::layoutMarkers(slots, rules);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setCompact(slots[i].compact);
+        shown[i]->setLabel(slots[i].labelShown, slots[i].labelOffset);
     }
 }
 

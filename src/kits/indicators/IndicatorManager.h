@@ -7,6 +7,7 @@
 
 #include "kits/indicators/IndicatorPool.h"
 #include "kits/indicators/Indicators.h"
+#include "kits/indicators/MarkerLayout.h"
 #include "platform/engine/Engine.h"
 
 namespace kes {
@@ -45,6 +46,9 @@ private:
     void handleTargetStateChanged(IndicatorTarget& target, bool active);
     IndicatorMarker* getIndicator(IndicatorTarget& target, IndicatorType type);
     IndicatorPool* pool(IndicatorType type) const;
+    // Shares the screen among this frame's markers (MarkerLayout's rules).
+    void layOut(std::vector<indicators::MarkerSlot>& slots,
+                const std::vector<IndicatorMarker*>& shown, const ScreenView& view) const;
 
     glm::vec3 screenCentre_{0.0f};
     glm::vec3 screenBounds_{0.0f};

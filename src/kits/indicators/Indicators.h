@@ -32,6 +32,11 @@ public:
     virtual void placeAt(glm::vec3 screenPoint) = 0;
     // Turns the whole marker (arrows point along their +X).
     virtual void setMarkerRotation(glm::quat rotation) = 0;
+    // A small marker without its label (a far target among many), or the full one.
+    virtual void setCompact(bool /*compact*/) {}
+    // Moves the distance label from its own place by this many screen pixels (clear of
+    // another), or hides it (merged into a nearer marker's).
+    virtual void setLabel(bool /*shown*/, glm::vec2 /*offsetPixels*/) {}
 };
 
 // An object the player should be able to find.

@@ -1,6 +1,7 @@
 #include "platform/input/DeviceInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kes {
 
@@ -16,7 +17,8 @@ constexpr std::string_view kKeyNames[] = {
     "5",        "6",         "7",       "8",        "9",   "Up",        "Down",      "Left",
     "Right",    "Space",     "Enter",   "Escape",   "Tab", "Backspace", "LeftShift", "RightShift",
     "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F1",  "F2",        "F3",        "F4",
-    "F5",       "F6",        "F7",      "F8",       "F9",  "F10",       "F11",       "F12"};
+    "F5",       "F6",        "F7",      "F8",       "F9",  "F10",       "F11",       "F12",
+    "PageUp",   "PageDown"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 constexpr std::string_view kAxisNames[] = {"LeftX",  "LeftY",       "RightX",
@@ -128,7 +130,14 @@ void DeviceInput::feedGamepadButton(GamepadButton b, bool down) {
     queue_.push_back({EventKind::PadButton, static_cast<int>(b), down});
 }
 
+void DeviceInput::feedFocus(bool focused) {
+    Event e{EventKind::Focus};
+    e.down = focused;
+    queue_.push_back(e);
+}
+
 void DeviceInput::beginFrame(double) {
+    focusLost_ = false;
     keysDown_.fill(false);
     keysUp_.fill(false);
     mouseDown_.fill(false);
@@ -150,8 +159,12 @@ void DeviceInput::beginFrame(double) {
     for (const Event& e : events) {
         if (listener_) listener_(e);
         switch (e.kind) {
+            case EventKind::Focus:
+                if (!e.down) focusLost_ = true;
+                break;
             case EventKind::Key: {
                 const auto i = static_cast<std::size_t>(e.code);
+                if (e.down) lastDevice_ = Device::Keyboard;
                 if (e.down && !keys_[i]) keysDown_[i] = true;
                 if (!e.down && keys_[i]) keysUp_[i] = true;
                 keys_[i] = e.down;
@@ -173,6 +186,7 @@ void DeviceInput::beginFrame(double) {
                 wheel_ += e.value;
                 break;
             case EventKind::Touch: {
+                lastDevice_ = Device::Touch;
                 auto it = std::find_if(touches_.begin(), touches_.end(),
                                        [&](const Touch& t) { return t.id == e.code; });
                 if (it == touches_.end()) {
@@ -189,10 +203,12 @@ void DeviceInput::beginFrame(double) {
                 break;
             }
             case EventKind::PadAxis:
+                if (std::abs(e.value) > 0.5f) lastDevice_ = Device::Gamepad;
                 axes_[static_cast<std::size_t>(e.code)] = e.value;
                 break;
             case EventKind::PadButton: {
                 const auto i = static_cast<std::size_t>(e.code);
+                if (e.down) lastDevice_ = Device::Gamepad;
                 if (e.down && !pad_[i]) padDown_[i] = true;
                 pad_[i] = e.down;
                 break;

@@ -81,6 +81,8 @@ enum class Key {
     F10,
     F11,
     F12,
+    PageUp,
+    PageDown,
     Count
 };
 // "A", "Space", "LeftShift", "Up"...; Key::Unknown for a name it does not know.
@@ -123,7 +125,8 @@ std::string_view gamepadButtonName(GamepadButton button);
 
 // One input as a frame takes it in (what a recording of a game keeps).
 struct InputEvent {
-    enum class Kind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton };
+    // Focus: the window gained (down) or lost the keyboard focus.
+    enum class Kind { Key, MouseButton, MouseMove, Wheel, Touch, PadAxis, PadButton, Focus };
     Kind kind = Kind::Key;
     int code = 0;  // the Key, MouseButton, touch id, GamepadAxis or GamepadButton
     bool down = false;
@@ -160,6 +163,11 @@ public:
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[idx(b)]; }
     glm::ivec2 screenSize() const { return screenSize_; }
     bool anyKeyDown() const;
+    // The window lost the player's attention this frame (another window took the keys).
+    bool focusLost() const { return focusLost_; }
+    // The kind of device that was last pressed or moved, so prompts can name its controls.
+    enum class Device { Keyboard, Gamepad, Touch };
+    Device lastDevice() const { return lastDevice_; }
 
     // --- Feeding (backends, scripts, tests) ---
     void feedKey(Key k, bool down);
@@ -172,6 +180,7 @@ public:
     void feedGamepadAxis(GamepadAxis a, float value);
     void feedGamepadButton(GamepadButton b, bool down);
     void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+    void feedFocus(bool focused);
 
     // Called with every event as a frame takes it in, in order (recording a game).
     void setListener(std::function<void(const InputEvent&)> listener) {
@@ -203,6 +212,8 @@ private:
     std::vector<Touch> touches_;
     glm::vec3 acceleration_{0.0f};
     bool gamepadConnected_ = false;
+    bool focusLost_ = false;
+    Device lastDevice_ = Device::Keyboard;
     glm::ivec2 screenSize_{1280, 720};
 };
 

@@ -156,24 +156,23 @@ InputMap InputMap::builtIn() {
     vertical.gamepadInvert = true;
     m.axes["Vertical"] = vertical;
 
-    ButtonBinding gun;
-    gun.keys = {Key::Space};
-    gun.gamepadAxis = GamepadAxis::TriggerRight;
-    gun.gamepadButtons = {GamepadButton::RightShoulder};
-    m.buttons["Fire4"] = gun;
-    ButtonBinding missile;
-    missile.keys = {Key::LeftCtrl, Key::RightCtrl, Key::Enter};
-    missile.gamepadAxis = GamepadAxis::TriggerLeft;
-    missile.gamepadButtons = {GamepadButton::LeftShoulder};
-    m.buttons["Fire1"] = missile;
-    ButtonBinding roll;
-    roll.keys = {Key::LeftShift, Key::RightShift};
-    roll.gamepadButtons = {GamepadButton::A};
-    m.buttons["Roll"] = roll;
-    ButtonBinding view;
-    view.keys = {Key::C};
-    view.gamepadButtons = {GamepadButton::Y};
-    m.buttons["View"] = view;
+    auto button = [&m](const char* name, std::vector<Key> keys, std::vector<GamepadButton> pad,
+                       std::optional<GamepadAxis> trigger = std::nullopt) {
+        ButtonBinding b;
+        b.keys = std::move(keys);
+        b.gamepadButtons = std::move(pad);
+        b.gamepadAxis = trigger;
+        m.buttons[name] = b;
+    };
+    button("Fire4", {Key::Space}, {GamepadButton::RightShoulder});
+    button("Fire1", {Key::LeftCtrl, Key::RightCtrl, Key::Enter},
+           {GamepadButton::LeftShoulder, GamepadButton::X});
+    button("Roll", {Key::LeftShift, Key::RightShift}, {GamepadButton::A});
+    button("Boost", {Key::PageUp, Key::E}, {}, GamepadAxis::TriggerRight);
+    button("Brake", {Key::PageDown, Key::Q}, {}, GamepadAxis::TriggerLeft);
+    button("View", {Key::C}, {GamepadButton::Y});
+    button("Pause", {Key::Escape, Key::P}, {GamepadButton::Start});
+    button("Back", {Key::Escape}, {GamepadButton::B});
     return m;
 }
 

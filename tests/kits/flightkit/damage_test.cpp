@@ -1,6 +1,7 @@
 #include "FlightKitFixture.h"
 
 #include "kits/flightkit/PlayerDead.h"
+#include "platform/ui/Image.h"
 
 namespace kes::test {
 namespace {
@@ -75,6 +76,27 @@ TEST_F(DamageTest, ThePlayersHealthIsReportedAndFilledEveryFrame) {
     ASSERT_EQ(level.health.size(), 2u);
     EXPECT_FLOAT_EQ(level.health[0], 100.0f);
     EXPECT_FLOAT_EQ(level.health[1], 87.5f);
+}
+
+// The bar is current ÷ starting hit points; a blast's nick shows until a hit takes points.
+TEST_F(DamageTest, TheHealthBarShowsTheShareLeftAndKeepsABlastsNickUntilTheNextHit) {
+    GameObject* jet = makeJet("jet", {0, 0, 0});
+    auto* dm = jet->addComponent<DamageManager>();
+    dm->HP = 80.0f;
+    GameObject* barObject = engine.createObject("HealthBar");
+    auto* bar = barObject->addComponent<Image>();
+    dm->HealthBar = bar;
+    backend.step();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    dm->ApplyDamage(40.0f);
+    backend.step();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f);
+    bar->setFillAmount(0.45f);  // a blast close by
+    backend.run(3);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.45f);
+    dm->ApplyDamage(20.0f);
+    backend.step();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.25f);
 }
 
 TEST_F(DamageTest, ACrashCostsHitPointsByImpactSpeed) {

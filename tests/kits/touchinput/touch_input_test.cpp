@@ -54,11 +54,10 @@ TEST_F(TouchInputTest, DesktopKeysAndTheGamepadFeedTheGamesButtons) {
     struct Case {
         const char* button;
         Key key;
-    } keys[] = {{"Fire4", Key::Space},
-                {"Fire1", Key::LeftCtrl},
-                {"Fire1", Key::Enter},
-                {"Roll", Key::LeftShift},
-                {"View", Key::C}};
+    } keys[] = {{"Fire4", Key::Space},    {"Fire1", Key::LeftCtrl}, {"Fire1", Key::Enter},
+                {"Roll", Key::LeftShift}, {"View", Key::C},         {"Boost", Key::PageUp},
+                {"Brake", Key::PageDown}, {"Pause", Key::Escape},   {"Pause", Key::P},
+                {"Back", Key::Escape}};
     for (const Case& c : keys) {
         device->feedKey(c.key, true);
         backend.step();
@@ -68,11 +67,19 @@ TEST_F(TouchInputTest, DesktopKeysAndTheGamepadFeedTheGamesButtons) {
         EXPECT_FALSE(kit.button(c.button)) << c.button;
     }
     device->feedGamepadConnected(true);
+    // The triggers are the throttle; the shoulders fire.
     device->feedGamepadAxis(GamepadAxis::TriggerRight, 0.8f);
+    device->feedGamepadAxis(GamepadAxis::TriggerLeft, 0.8f);
+    device->feedGamepadButton(GamepadButton::RightShoulder, true);
     device->feedGamepadButton(GamepadButton::A, true);
+    device->feedGamepadButton(GamepadButton::Start, true);
     backend.step();
+    EXPECT_TRUE(kit.button("Boost"));
+    EXPECT_TRUE(kit.button("Brake"));
     EXPECT_TRUE(kit.button("Fire4"));
+    EXPECT_FALSE(kit.button("Fire1"));
     EXPECT_TRUE(kit.buttonDown("Roll"));
+    EXPECT_TRUE(kit.buttonDown("Pause"));
 }
 
 TEST_F(TouchInputTest, AKeyTappedWithinOneFrameStillCountsAsAPress) {

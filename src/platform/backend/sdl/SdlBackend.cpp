@@ -66,6 +66,10 @@ Key keyFromScancode(SDL_Scancode s) {
             return Key::LeftAlt;
         case SDL_SCANCODE_RALT:
             return Key::RightAlt;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
         default:
             return Key::Unknown;
     }
@@ -256,6 +260,7 @@ void SdlBackend::handleFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
     AudioListener::setPause(!focused);
+    if (auto* in = engine_.system<DeviceInput>()) in->feedFocus(focused);
     // Leaving the game may be the last thing the player does: keep what they earned.
     if (!focused)
         if (auto* store = engine_.system<KeyValueStore>()) store->flushDurably();
@@ -285,6 +290,14 @@ bool SdlBackend::pollEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                // F11 is the window's own key: fullscreen on the desktop and back.
+                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                    e.key.keysym.scancode == SDL_SCANCODE_F11 && impl_->window) {
+                    const bool full =
+                        SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(impl_->window,
+                                            full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
                 if (in && !e.key.repeat) {
                     const Key k = keyFromScancode(e.key.keysym.scancode);
                     if (k != Key::Unknown) in->feedKey(k, e.type == SDL_KEYDOWN);

@@ -72,7 +72,7 @@ void PlayerController::MobileController() {
     // The missile button greys out for its cool-down as soon as it is touched, which lets
     // go of it within the frame: the touch still counts as a shot.
     if ((input.button("Fire1") || input.buttonDown("Fire1")) && weapons) weapons->LaunchWeapon();
-    if (input.button("Fire4")) {
+    if (input.button("Fire4") || input.buttonDown("Fire4")) {
         if (weapons) weapons->LaunchWeaponGun();
         if (ValueLerp::instance) ValueLerp::instance->startFocus();
     } else if (ValueLerp::instance) {

@@ -372,15 +372,25 @@ void GameManager::GiveBullets(int value2) {
 
 // ---------------------------------------------------------------- cooldowns
 
+void GameManager::update() {
+    if (const TouchInput* touch = TouchInput::find(engine())) {
+        // Not when this frame's step already saw the press held.
+        rollTapped_ = rollTapped_ || (touch->buttonDown("Roll") && !rollHeld_);
+        fireTapped_ = fireTapped_ || (touch->buttonDown("Fire1") && !fireHeld_);
+    }
+}
+
 void GameManager::fixedUpdate() {
     // A press counts in the step it first shows, however many frames pass between steps.
     const TouchInput* touch = TouchInput::find(engine());
     const bool roll = touch && touch->button("Roll"), fire = touch && touch->button("Fire1");
-    stepCooldown(roll && !rollHeld_, Isflipon, flipFill_, 0.001f, flipbutton, fakebtnimg, unfiller);
-    stepCooldown(fire && !fireHeld_, IsMissileOn, missileFill_, 0.01f, missilebutton,
-                 fakebtnimgMissile, unfillerMissile);
+    stepCooldown((roll && !rollHeld_) || rollTapped_, Isflipon, flipFill_, 0.001f, flipbutton,
+                 fakebtnimg, unfiller);
+    stepCooldown((fire && !fireHeld_) || fireTapped_, IsMissileOn, missileFill_, 0.01f,
+                 missilebutton, fakebtnimgMissile, unfillerMissile);
     rollHeld_ = roll;
     fireHeld_ = fire;
+    rollTapped_ = fireTapped_ = false;
 }
 
 void GameManager::stepCooldown(bool pressed, bool& running, float& fill, float step,

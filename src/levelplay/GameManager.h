@@ -69,6 +69,7 @@ public:
     ~GameManager() override;
 
     void start() override;
+    void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
     void onApplicationQuit() override;
@@ -140,6 +141,8 @@ private:
     int pendingCoins_ = 0;
     bool nextRequested_ = false;
     bool rollHeld_ = false, fireHeld_ = false;
+    // A tap pressed and let go between two physics steps (within one frame) still counts.
+    bool rollTapped_ = false, fireTapped_ = false;
 };
 
 }  // namespace kes

@@ -192,7 +192,7 @@ void LevelManager::KillReport(GameObject* unit, KillSource source) {
 void LevelManager::update() {
     if (myLevels.empty()) return;
     const TouchInput* touch = TouchInput::find(engine());
-    if (curLevel == 1 && touch && touch->button("Fire1")) endTut();
+    if (curLevel == 1 && touch && (touch->button("Fire1") || touch->buttonDown("Fire1"))) endTut();
     if (totalKills >= currentRecord().totalEnimies && !isComp) {
         isComp = true;
         startSequence(LevellCom());

@@ -381,5 +381,16 @@ TEST_F(ViewKeyTest, TheTutorialNamesTheControlsOfTheDeviceLastUsed) {
     EXPECT_NE(subtitle().find("arrow keys"), std::string::npos) << subtitle();
 }
 
+// A click presses and lets go within one frame: the cool-down buttons still take it.
+TEST_F(GamePlayHudTest, AClickWithinOneFrameStartsTheCoolDownOfTheButtonClicked) {
+    for (const char* name : {"missilebutton", "flipbutton"}) {
+        SCOPED_TRACE(name);
+        playLevel(2);
+        ASSERT_TRUE(UiEvents::click(*named(name)->getComponent<Button>()).ok);
+        run(0.2);
+        EXPECT_FALSE(named(name)->getComponent<TouchButton>()->enabled());
+    }
+}
+
 }  // namespace
 }  // namespace kes::test

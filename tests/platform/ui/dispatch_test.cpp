@@ -24,6 +24,34 @@ TEST_F(Dispatch, MouseClickAndTouchEachCallTheHandlerOnce) {
     EXPECT_EQ(clicks, 3) << "outside the button nothing happens";
 }
 
+// A fast click (or a synthetic one) presses and releases between two frames: it counts when
+// both land on the button, wherever the pointer was before.
+TEST_F(Dispatch, AMouseClickWithinOneFrameCountsWhenPressAndReleaseLandOnTheButton) {
+    Button* b = button("Play", 100, 100);
+    int clicks = 0;
+    b->onClick.addListener([&] { ++clicks; });
+    const struct {
+        const char* how;
+        glm::vec2 from, at;
+        int clicks;
+    } cases[] = {{"pointer already there", {150, 120}, {150, 120}, 1},
+                 {"pointer moved there in the same frame", {600, 500}, {160, 130}, 1},
+                 {"both outside", {600, 500}, {20, 20}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        clicks = 0;
+        input->feedMouseMove(c.from);
+        frames();
+        input->feedMouseMove(c.at);
+        input->feedMouseButton(MouseButton::Left, true);
+        input->feedMouseButton(MouseButton::Left, false);
+        frames();
+        EXPECT_EQ(clicks, c.clicks);
+        frames(2);
+        EXPECT_EQ(clicks, c.clicks) << "once only";
+    }
+}
+
 TEST_F(Dispatch, ReleaseOutsideThePressedButtonIsNoClick) {
     Button* b = button("Play", 100, 100);
     int clicks = 0;

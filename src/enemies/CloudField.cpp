@@ -28,23 +28,25 @@ std::vector<CloudSpot> cloudField(float d, const glm::vec3& start, const glm::ve
     }
     const float width = end.x - start.x;
     const float depth = end.z - start.z;
-    // The smallest steps bound how many grid points the walk can visit.
-    if (width > 0.0f && depth > 0.0f) {
-        const double worst = std::ceil(width / (d / 5.0)) * std::ceil(depth / (d * 0.5));
-        if (!std::isfinite(worst) || worst > static_cast<double>(maxSteps)) {
-            Log::error("CloudsGenerator: a field of ", width, " x ", depth, " at Density ", d,
-                       " is too fine to fill");
-            return spots;
-        }
-    }
+    // The walk counts its own steps: a field too fine to fill is given up once it has taken
+    // maxSteps, however the random steps fall.
+    long steps = 0;
+    auto tooFine = [&] {
+        if (++steps <= maxSteps) return false;
+        Log::error("CloudsGenerator: a field of ", width, " x ", depth, " at Density ", d,
+                   " is too fine to fill");
+        return true;
+    };
     bool warnedNoTemplate = false;
     float z = start.z;
     if (z < end.z) {
         do {
             z += Random::range(d * 0.5f, d * 1.5f);
+            if (tooFine()) return {};
             float x = start.x;
             while (x < end.x) {
                 x += Random::range(d / 5.0f, d * 5.0f);
+                if (tooFine()) return {};
                 // Offsets from the start corner, so the map spans the field wherever it lies.
                 const int u = pixelIndex(x - start.x, map.width(), width);
                 const int v = pixelIndex(z - start.z, map.height(), depth);

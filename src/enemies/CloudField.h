@@ -22,9 +22,9 @@ struct CloudSpot {
 
 // Walks the grid from startPos to endPos (x and z) with steps scaled by density, reading
 // the map's green channel for presence and its blue channel for size. The templates are
-// picked with the game's random source; templateCount 0 places nothing. A field that would
-// take more than maxSteps grid steps (or has a density that is not positive) is refused
-// with an error in the log.
+// picked with the game's random source; templateCount 0 places nothing. A walk that takes
+// more than maxSteps steps (or a density that is not positive) is refused with an error in
+// the log and places nothing.
 std::vector<CloudSpot> cloudField(float density, const glm::vec3& startPos, const glm::vec3& endPos,
                                   const Texture2D& heightMap, int templateCount,
                                   long maxSteps = 2'000'000);

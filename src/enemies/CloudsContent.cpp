@@ -24,8 +24,9 @@ CloudsContent readClouds(const ContentNode& root) {
     c.endPos = field["end"].vec3();
     if (c.endPos.x <= c.startPos.x) field["end"][0].fail("must lie beyond start (x)");
     if (c.endPos.z <= c.startPos.z) field["end"][2].fail("must lie beyond start (z)");
-    const double steps = std::ceil((c.endPos.x - c.startPos.x) / (c.density / 5.0)) *
-                         std::ceil((c.endPos.z - c.startPos.z) / (c.density * 0.5));
+    // The walk's steps average 2.6 × density across and 1 × density along: what it takes.
+    const double steps = std::ceil((c.endPos.x - c.startPos.x) / (c.density * 2.6)) *
+                         std::ceil((c.endPos.z - c.startPos.z) / c.density);
     if (steps > 2e6) field["density"].fail("is too small for a field this large");
 
     const ContentNode map = root["heightMap"].object();

@@ -26,8 +26,9 @@ void explosionForce::start() {
 
 void explosionForce::playSound() {
     const int picked = blast::pickSound(static_cast<int>(explodeSounds.size()));
-    if (explodeSounds.size() < 2)
-        Log::error("explosionForce on '", gameObject().name(), "' needs at least two sounds");
+    // One clip is simply played (the rule that skips index 0 needs two or more).
+    if (explodeSounds.empty())
+        Log::error("explosionForce on '", gameObject().name(), "' has no explosion sound");
     AudioSource* audio = myaudio.get();
     if (picked < 0 || !audio) return;
     audio->clip = explodeSounds[static_cast<std::size_t>(picked)];

@@ -85,7 +85,8 @@ void GameManager::start() {
     AudioListener::setPause(false);
     show(pnPleaseWait, false);
     if (!levelManager) levelManager = engine().findObjectOfType<LevelManager>();
-    const int n = Preferences::Instance().Level();
+    // The level actually played: the level manager corrects a stored one out of range.
+    const int n = levelrules::playableLevel(Preferences::Instance().Level(), levelCount());
     Log::info("levels no", n);
     Analytics::LogEvent(Analytics::EventLevelStart, {{Analytics::ParameterLevel, n}});
     Analytics::LogEvent("level_" + std::to_string(n) + "_start");

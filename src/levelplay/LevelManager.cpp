@@ -1,4 +1,5 @@
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelRules.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void LevelManager::start() {
     curLevel = Preferences::Instance().Level();
     const int count = static_cast<int>(myLevels.size());
     if (curLevel < 1 || curLevel > count) {
-        const int fixed = std::clamp(curLevel, 1, count);
+        const int fixed = levelrules::playableLevel(curLevel, count);
         Log::error("LevelManager: selected level ", curLevel, " does not exist; playing ", fixed);
         curLevel = fixed;
     }

@@ -1,5 +1,7 @@
 #include "levelplay/LevelRules.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -104,6 +106,10 @@ std::string healthText(float life) {
 
 int killAward() {
     return Random::range(100, 200);
+}
+
+int playableLevel(int stored, int count) {
+    return count < 1 ? stored : std::clamp(stored, 1, count);
 }
 
 std::string failedReason(bool timeUp, bool jetDown) {

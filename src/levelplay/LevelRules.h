@@ -62,6 +62,9 @@ CooldownStep stepCooldown(float fill, float step);
 // The health label: the general number format followed by "%" ("87.5%").
 std::string healthText(float life);
 
+// The level played for a stored selection: out of range it is the nearest of 1..count.
+int playableLevel(int stored, int count);
+
 // Why the failed panel says the level was lost: the countdown ran out, or the jet was shot
 // down (anything else, such as striking the player's own target, reads as a lost mission).
 std::string failedReason(bool timeUp, bool jetDown);

@@ -159,15 +159,17 @@ TEST_F(BlastFixture, TurnsToItsAnglesAndRemovesItselfAfterItsWaitTime) {
     EXPECT_FALSE(object);
 }
 
-TEST_F(BlastFixture, TooFewSoundsIsReportedAndTheBlastStillGoesOff) {
+// One clip is played as it is; only a blast with none has nothing to play and says so.
+TEST_F(BlastFixture, OneSoundPlaysQuietlyAndNoSoundIsReportedWhileTheBlastStillGoesOff) {
     explosionForce* one = blastAt({0, 0, 0});
     one->explodeSounds = {clips[0]};
     explosionForce* none = blastAt({0, 0, 0});
     none->explodeSounds.clear();
     backend.step();
     EXPECT_EQ(one->myaudio->clip, clips[0]);
+    EXPECT_TRUE(one->myaudio->isPlaying());
     EXPECT_EQ(none->bodiesPushed(), 2);
-    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(BlastFixture, TheBlastPrefabFlashesSmokesAndCleansUp) {

@@ -139,6 +139,18 @@ TEST_F(CloudFieldFixture, BadSettingsAreRefusedWithoutHangingOrCrashing) {
     EXPECT_EQ(log.errors.size(), 3u);
 }
 
+// The walk is bounded by the steps it really takes, not by a worst case 25 times larger.
+TEST_F(CloudFieldFixture, AFieldTheWalkCanFillIsFilledAndOneTooFineIsGivenUp) {
+    const auto map = uniformMap(colors::white);
+    const glm::vec3 start(0.0f), end(1000.0f, 0.0f, 1000.0f);
+    const auto spots = cloudField(2.0f, start, end, *map, 1);
+    EXPECT_GT(spots.size(), 50'000u) << "about a hundred thousand steps fill it";
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(cloudField(2.0f, start, end, *map, 1, 20'000).empty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("too fine"), std::string::npos);
+}
+
 TEST(CloudsContent, TheShippedFieldGivesEveryLevelAFewHundredClouds) {
     Random::seed(1);
     const CloudsContent& content = cloudsContent();

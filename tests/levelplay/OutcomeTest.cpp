@@ -115,6 +115,22 @@ TEST_F(GamePlayTest, TheLevelUpEventCarriesTextAndComes6sIntoTheSequence) {
     EXPECT_EQ(std::get<int>(start->parameters[0].value), 3) << "the start event carries an integer";
 }
 
+// A stored level out of range plays the nearest one, and the start events name that one.
+TEST_F(GamePlayTest, TheStartEventsNameTheLevelPlayedWhenTheStoredOneIsOutOfRange) {
+    const struct { int stored, played; } cases[] = {{30, 24}, {0, 1}, {-4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        events->events.clear();
+        startLevel(c.stored);
+        backend.step();
+        EXPECT_EQ(lm().curLevel, c.played);
+        const auto* start = findEvent(*events, Analytics::EventLevelStart);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(std::get<int>(start->parameters[0].value), c.played);
+        EXPECT_NE(findEvent(*events, "level_" + std::to_string(c.played) + "_start"), nullptr);
+    }
+}
+
 TEST_F(GamePlayTest, ReplayingAnOldLevelPaysButGrowsNothing) {
     store->setInt(keys::kLevelUnlock, 6);
     startLevel(3);

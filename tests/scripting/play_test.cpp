@@ -34,6 +34,26 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     std::filesystem::remove_all(data);
 }
 
+// A newcomer wins level 1 from the keyboard alone: the script holds keys by their input
+// names and never turns the autopilot on.
+TEST(ScriptedPlay, ANewcomerWinsLevelOneFromTheKeyboard) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("kestrovane-keyboard-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::string script =
+        std::string(KESTROVANE_CONTENT_DIR) + "/../scripts/play/keyboard-level-1.txt";
+    std::ifstream text(script);
+    const std::string lines((std::istreambuf_iterator<char>(text)),
+                            std::istreambuf_iterator<char>());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.find("\nautopilot"), std::string::npos) << "keys only";
+    const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
+                                script + " --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);
+    EXPECT_NE(r.output.find("script passed"), std::string::npos);
+    std::filesystem::remove_all(data);
+}
+
 // Every level, 1 to 24, on one new store: each level can be won, reward jets and all.
 TEST(ScriptedPlay, TheAutopilotWinsEveryLevelInOneRun) {
 #if defined(__SANITIZE_ADDRESS__)

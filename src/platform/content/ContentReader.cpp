@@ -58,9 +58,30 @@ ContentError::ContentError(std::string file, std::string jsonPath, std::string f
       path_(std::move(jsonPath)),
       fault_(std::move(fault)) {}
 
+std::filesystem::path findContentDir(const char* fromEnvironment,
+                                     const std::filesystem::path& executableDir,
+                                     const std::filesystem::path& installedDir,
+                                     const std::filesystem::path& sourceDir) {
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    std::error_code ec;
+    auto holdsContent = [&](const std::filesystem::path& dir) {
+        return !dir.empty() && std::filesystem::is_regular_file(dir / "levels.json", ec);
+    };
+    // Beside the binary (a folder unpacked anywhere), the share folder of the prefix the
+    // binary sits in (installed), the source tree (a build), the prefix it was built for.
+    for (const auto& dir :
+         {executableDir / "content", executableDir / ".." / "share" / "kestrovane" / "content",
+          sourceDir, installedDir})
+        if (holdsContent(dir)) return dir.lexically_normal();
+    return sourceDir;
+}
+
 std::filesystem::path contentDir() {
-    if (const char* env = std::getenv("KESTROVANE_CONTENT_DIR"); env && *env) return env;
-    return KESTROVANE_CONTENT_DIR;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return findContentDir(std::getenv("KESTROVANE_CONTENT_DIR"),
+                          ec ? std::filesystem::path() : exe.parent_path(),
+                          KESTROVANE_INSTALLED_CONTENT_DIR, KESTROVANE_CONTENT_DIR);
 }
 
 namespace {

@@ -29,9 +29,15 @@ private:
     std::string file_, path_, fault_;
 };
 
-// The folder content files are read from: $KESTROVANE_CONTENT_DIR when set, else the
-// source tree's content/ folder.
+// The folder content files are read from (findContentDir for this binary).
 std::filesystem::path contentDir();
+// Where the content folder is: KESTROVANE_CONTENT_DIR when set, else the first of
+// <binary's folder>/content, <binary's folder>/../share/kestrovane/content, the source tree's
+// and the installed one that holds levels.json; the source tree's when none does.
+std::filesystem::path findContentDir(const char* fromEnvironment,
+                                     const std::filesystem::path& executableDir,
+                                     const std::filesystem::path& installedDir,
+                                     const std::filesystem::path& sourceDir);
 
 // Parses a content file's bytes; `file` names it in errors. Any fault is a ContentError.
 nlohmann::json parseContentText(std::string_view bytes, const std::string& file);

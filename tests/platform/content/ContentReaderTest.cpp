@@ -143,5 +143,35 @@ TEST_F(ContentFileTest, AGoodFileReadsItsValues) {
     EXPECT_EQ(spot, glm::vec3(1, 2, 3));
 }
 
+// The content folder is found beside the binary, in its prefix's share folder, in the
+// source tree or where the build installed it; the environment overrides them all.
+TEST(ContentFolder, IsFoundBesideTheBinaryInTheShareFolderOrWhereTheEnvironmentSays) {
+    const fs::path root = fs::temp_directory_path() / ("kes-content-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto holding = [&](const fs::path& dir) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "levels.json") << "{}";
+        return dir;
+    };
+    const fs::path unpacked = root / "game";
+    const fs::path prefix = root / "prefix";
+    const fs::path installed = holding(root / "elsewhere" / "share" / "kestrovane" / "content");
+    const fs::path source = root / "source" / "content";
+    fs::create_directories(unpacked);
+    fs::create_directories(prefix / "bin");
+    EXPECT_EQ(findContentDir("/from/env", unpacked, installed, source), "/from/env");
+    EXPECT_EQ(findContentDir("", prefix / "bin", installed, source), installed)
+        << "nothing nearer: the installed folder";
+    holding(source);
+    EXPECT_EQ(findContentDir(nullptr, prefix / "bin", installed, source), source)
+        << "a build reads the source tree before an older installed copy";
+    holding(prefix / "share" / "kestrovane" / "content");
+    EXPECT_EQ(findContentDir(nullptr, prefix / "bin", installed, source),
+              prefix / "share" / "kestrovane" / "content");
+    holding(unpacked / "content");
+    EXPECT_EQ(findContentDir(nullptr, unpacked, installed, source), unpacked / "content");
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace kes

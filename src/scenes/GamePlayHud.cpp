@@ -10,6 +10,7 @@
 #include "kits/touchinput/ButtonShortcut.h"
 #include "kits/touchinput/TouchControls.h"
 #include "levelplay/DevicePrompt.h"
+#include "levelplay/DisabledLook.h"
 #include "levelplay/EnemyLeft.h"
 #include "levelplay/FaderEffect.h"
 #include "levelplay/GameManager.h"
@@ -248,6 +249,7 @@ void buildReadouts(Hud& h) {
     // The desktop's view key (C) and the pad's Y press this button, so they switch the view
     // exactly when a tap would.
     cam->gameObject().addComponent<ButtonShortcut>("View");
+    for (Button* b : {h.lm.pauseButton.get(), cam}) b->gameObject().addComponent<DisabledLook>();
     h.lm.camButton = cam;
     hud->setActive(false);
     buttons->setActive(false);

@@ -113,11 +113,25 @@ TEST_F(GamePlayHudTest, ThePauseButtonShowsPnPauseAndResumeBringsTheControlsBack
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST_F(GamePlayHudTest, DuringTheTutorialThePauseAndCameraButtonsAreNotLive) {
-    playLevel(1, false);
-    for (const char* name : {"pauseButton", "camButton"})
-        EXPECT_NE(pressNamed(name).find("not interactable"), std::string::npos) << name;
-    EXPECT_FALSE(isShown("pnPause"));
+TEST_F(GamePlayHudTest, DuringTheTutorialThePauseAndCameraButtonsAreNotLiveAndLookIt) {
+    const struct {
+        bool tutorial;
+        float faceAlpha, iconAlpha;
+    } cases[] = {{true, 0.4f, 0.4f}, {false, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tutorial ? "tutorial" : "level");
+        playLevel(c.tutorial ? 1 : 2, !c.tutorial);
+        run(0.2);
+        for (const char* name : {"pauseButton", "camButton"}) {
+            if (c.tutorial) {
+                EXPECT_NE(pressNamed(name).find("not interactable"), std::string::npos) << name;
+            }
+            EXPECT_FLOAT_EQ(named(name)->getComponent<Image>()->tint.a, c.faceAlpha) << name;
+            const std::string icon = std::string(name) + "/Icon";
+            EXPECT_FLOAT_EQ(named(icon)->getComponent<Image>()->tint.a, c.iconAlpha) << name;
+        }
+        EXPECT_FALSE(isShown("pnPause"));
+    }
 }
 
 TEST_F(GamePlayHudTest, TheCompletePanelShowsTheRewardAndNextPaysIt) {

@@ -113,11 +113,17 @@ CoolingButton coolingButton(GameObject* parent, const std::string& buttonName,
     return c;
 }
 
+// A plain, square-cornered layer over the whole window, whatever its shape.
+Image* overlay(GameObject* parent, const std::string& name, Color color) {
+    auto* image = ui::fill(parent, name)->addComponent<Image>();
+    image->color = color;
+    return image;
+}
+
 // A full-screen panel with a title.
 GameObject* resultPanel(GameObject* canvas, const std::string& name, const std::string& title,
                         Color titleColor) {
-    auto* panel =
-        obj(ui::panel(canvas, name, at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.6f)));
+    auto* panel = obj(overlay(canvas, name, rgb(0x05080c, 0.6f)));
     ui::panel(panel, "Card", at({0.5f, 0.5f}, {0, 0}, {640, 470}), kPanel);
     ui::label(panel, "Title", at({0.5f, 0.5f}, {0, 180}, {600, 70}), title, 46, titleColor)->bold =
         true;
@@ -220,6 +226,8 @@ void buildReadouts(Hud& h) {
     levelClock->timess = h.selected.timeLimit;
     auto* launchClock =
         ui::label(hud, "timer", at({0.5f, 1}, {0, -96}, {160, 30}), "00:10", 22, kAccent);
+    // Outlined: it stands on whatever the ground is, sand included.
+    launchClock->outline = true;
     hud->addComponent<Times_2>()->timer = launchClock;
 
     // Corner-anchored elements are placed by their corner (the pivot sits on the anchor).
@@ -348,8 +356,7 @@ void buildTutorialHints(Hud& h) {
     h.lm.fireButtonEffect = ring("FireHighlight", "pn_Cf2/FireControls/Fire4", 170);
     for (const auto& r : h.lm.raceButtonEffect) r->getComponent<Image>()->raycastTarget = false;
     h.lm.fireButtonEffect->getComponent<Image>()->raycastTarget = false;
-    auto* fader =
-        ui::image(h.canvas, "fader", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, colors::black);
+    auto* fader = overlay(h.canvas, "fader", colors::black);
     fader->raycastTarget = false;
     fader->gameObject().addComponent<FaderEffect>();
     h.lm.fader = hidden(obj(fader));
@@ -364,8 +371,7 @@ void buildCompleteBanner(Hud& h) {
     // The banner goes as the complete animation comes, three seconds later.
     banner->addComponent<HideAfter>()->delay = 3.2f;
     h.gm.compInstruction = hidden(banner);
-    auto* anim = obj(ui::panel(h.canvas, "Complete_anim_panel",
-                               at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.55f)));
+    auto* anim = obj(overlay(h.canvas, "Complete_anim_panel", rgb(0x05080c, 0.55f)));
     ui::label(anim, "Text", at({0.5f, 0.5f}, {0, 0}, {1000, 120}), "MISSION COMPLETE", 72, kAccent)
         ->bold = true;
     h.gm.Complete_anim_panel = hidden(anim);
@@ -388,7 +394,7 @@ void buildPause(Hud& h) {
             [&gm] { gm.SoundOff(); });
     ui::icon(panel, "PauseCoinIcon", at({0.5f, 0.5f}, {-60, 125}, {36, 36}), Icon::Coin, kAccent);
     panel->addComponent<ShowTotalQuantitesLeft>()->TotalScore =
-        ui::label(panel, "TotalScore", at({0.5f, 0.5f}, {30, 125}, {140, 36}), "", 26, kAccent,
+        ui::label(panel, "TotalScore", at({0.5f, 0.5f}, {42, 125}, {140, 36}), "", 26, kAccent,
                   TextAnchor::MiddleLeft);
     gm.pnPause = hidden(panel);
 }
@@ -503,13 +509,11 @@ void buildWalletAndOverlays(Hud& h, GameObject* completePanel) {
                  Icon::Coin, kAccent);
     h.gm.coinAttraction = hidden(coinRain);
     coinsUi->coinAnim = h.gm.coinAttraction;
-    auto* loading = obj(
-        ui::panel(h.canvas, "loadingPanel", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c)));
+    auto* loading = obj(overlay(h.canvas, "loadingPanel", rgb(0x05080c)));
     ui::label(loading, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44,
               colors::white);
     h.gm.loadingPanel = hidden(loading);
-    auto* wait = obj(ui::panel(h.canvas, "pnPleaseWait", at({0.5f, 0.5f}, {0, 0}, {1280, 720}),
-                               rgb(0x05080c, 0.6f)));
+    auto* wait = obj(overlay(h.canvas, "pnPleaseWait", rgb(0x05080c, 0.6f)));
     ui::label(wait, "Text", at({0.5f, 0.5f}, {0, 0}, {600, 80}), "Please wait", 36, colors::white);
     h.gm.pnPleaseWait = wait;
 }

@@ -406,5 +406,18 @@ TEST_F(GamePlayHudTest, AClickWithinOneFrameStartsTheCoolDownOfTheButtonClicked)
     }
 }
 
+// The dimming layers cover the whole window whatever its shape, with square corners.
+TEST_F(GamePlayHudTest, TheDimmingLayersStretchOverTheWholeCanvas) {
+    playLevel(2);
+    for (const char* name : {"pnPause", "pnGameOver", "pnLevelComplete", "RewardCarPanel",
+                             "Complete_anim_panel", "loadingPanel", "fader"}) {
+        auto* rect = named(name)->getComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        EXPECT_EQ(rect->anchorMin, glm::vec2(0.0f)) << name;
+        EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f)) << name;
+        EXPECT_EQ(named(name)->getComponent<Image>()->sprite, nullptr) << name << ": no rounding";
+    }
+}
+
 }  // namespace
 }  // namespace kes::test

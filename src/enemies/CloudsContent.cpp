@@ -147,7 +147,11 @@ GameObject* makeCloudField(Engine& engine, const CloudsContent& content) {
         std::shared_ptr<Mesh> mesh = makeCloudPuffMesh(static_cast<std::uint32_t>(i + 1));
         generator->Prefabs.push_back([mesh, material](Engine& e) {
             GameObject* cloud = e.createObject("Cloud");
-            cloud->addComponent<MeshRenderer>(mesh, material);
+            // The field flattens each cloud to a tenth of its height; the puff stands six
+            // times taller inside it, so the clouds billow instead of lying like ice floes.
+            GameObject* puff = e.createObject("Puff", &cloud->transform());
+            puff->transform().setLocalScale({1.0f, 6.0f, 1.0f});
+            puff->addComponent<MeshRenderer>(mesh, material);
             return cloud;
         });
     }

@@ -166,6 +166,22 @@ TEST(CloudsContent, TheShippedFieldGivesEveryLevelAFewHundredClouds) {
     EXPECT_LT(spots.size(), 800u);
 }
 
+// Flattened to a tenth of their height by the field, the clouds still billow: a puff stands
+// more than half as tall as a slab would.
+TEST_F(CloudFieldFixture, TheShippedCloudsBillowInsteadOfLyingFlat) {
+    Random::seed(1);
+    GameObject* field = makeCloudField(engine, cloudsContent());
+    backend.step();
+    auto* generator = field->getComponent<CloudsGenerator>();
+    ASSERT_GT(generator->cloudCount(), 0);
+    const Transform* cloud = field->transform().children().front();
+    ASSERT_FALSE(cloud->children().empty());
+    const glm::vec3 slab = cloud->localScale();
+    const glm::vec3 puff = slab * cloud->children().front()->localScale();
+    EXPECT_EQ(slab.y, 10.0f) << "the field's own scale rule";
+    EXPECT_GE(puff.y, 5.0f * slab.y);
+}
+
 TEST(CloudsContent, TheHeightMapIsTheSameForTheSameParameters) {
     CloudMapParams p;
     p.width = 32;

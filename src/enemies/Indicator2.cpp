@@ -39,10 +39,13 @@ void Indicator2::setLabel(bool shown, glm::vec2 offsetPixels) {
     auto* rect = text->gameObject().getComponent<RectTransform>();
     if (!rect) return;
     const Canvas* canvas = rect->canvas();
-    glm::vec2 offset = canvas ? canvas->screenToCanvas(offsetPixels) : offsetPixels;
-    // The offset is on the screen; the label's place is in the (turned) arrow's own frame.
-    offset = glm::vec2(glm::inverse(transform().rotation()) * glm::vec3(offset, 0.0f));
-    rect->anchoredPosition = labelAt_ + offset;
+    const glm::vec2 offset = canvas ? canvas->screenToCanvas(offsetPixels) : offsetPixels;
+    // The label hangs under the marker on the screen, upright, even on a turned arrow: its
+    // place is worked out on the screen and taken into the arrow's own frame.
+    const glm::vec2 anchor(0.0f, -0.5f * fullSize_.y);  // the bottom middle, where it hangs
+    const glm::vec2 onScreen = anchor + labelAt_ + offset;
+    const glm::vec2 local(glm::inverse(transform().rotation()) * glm::vec3(onScreen, 0.0f));
+    rect->anchoredPosition = local - anchor;
 }
 
 bool Indicator2::Active() const {

@@ -19,6 +19,7 @@
 #include "levelplay/HorizonCue.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
+#include "levelplay/LevelOutAssist.h"
 #include "levelplay/MissionWayPoint.h"
 #include "levelplay/PauseOnFocusLoss.h"
 #include "levelplay/ScoreScript.h"
@@ -277,6 +278,7 @@ void buildFlightCues(Hud& h) {
     for (int pitch : {-20, -10, 10, 20})
         rung("PitchLadder" + std::to_string(pitch), static_cast<float>(pitch),
              {pitch > 0 ? 150.0f : 110.0f, 2});
+    cues->addComponent<LevelOutAssist>();
     auto* sight = cues->addComponent<GunSight>();
     auto* reticle = ui::image(cues, "GunSight", at({0, 0}, {0, 0}, {72, 72}),
                               gunsight::reticleSprite(), rgb(0x7dff9a));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "aircraft/FlightView.h"
@@ -416,6 +417,43 @@ TEST_F(GamePlayHudTest, TheDimmingLayersStretchOverTheWholeCanvas) {
         EXPECT_EQ(rect->anchorMin, glm::vec2(0.0f)) << name;
         EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f)) << name;
         EXPECT_EQ(named(name)->getComponent<Image>()->sprite, nullptr) << name << ": no rounding";
+    }
+}
+
+// Over-steered with the keys, the jet comes back to level flight once they are let go; the
+// same input held on by a script (the stick, the autopilot) is not levelled.
+TEST_F(ViewKeyTest, LettingGoOfTheSteeringKeysLevelsTheJetOut) {
+    auto tilt = [&] {
+        glm::vec3 e = lm().Player->transform().eulerAngles();
+        auto signedDegrees = [](float a) { return a > 180.0f ? a - 360.0f : a; };
+        return glm::vec2(std::abs(signedDegrees(e.x)), std::abs(signedDegrees(e.z)));
+    };
+    const struct {
+        const char* how;
+        bool byKeys;
+    } cases[] = {{"the Left key", true}, {"a script's stick", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        playLevel(2);
+        if (c.byKeys)
+            device->feedKey(Key::Left, true);
+        else
+            TouchInput::of(engine).scriptAxis("Mouse X", -1.0f);
+        run(1.5);  // as long as the newcomer held Left
+        if (c.byKeys)
+            device->feedKey(Key::Left, false);
+        else
+            TouchInput::of(engine).scriptAxis("Mouse X", 0.0f);
+        backend.step();
+        const glm::vec2 banked = tilt();
+        ASSERT_GT(banked.y, 20.0f) << "steered into a bank";
+        run(4.0);
+        if (c.byKeys) {
+            EXPECT_LT(tilt().x, 2.0f);
+            EXPECT_LT(tilt().y, 2.0f);
+        } else {
+            EXPECT_GT(tilt().x + tilt().y, 10.0f) << "left as it was";
+        }
     }
 }
 

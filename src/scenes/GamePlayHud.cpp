@@ -456,8 +456,10 @@ void buildFailed(Hud& h) {
     onClick(
         ui::button(panel, "btn_Replay_Fail", at({0.5f, 0.5f}, {0, 0}, {320, 76}), "Retry", kGood),
         [&gm] { gm.btn_Replay_Fail(); });
-    onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
-            [&gm] { gm.btn_Levels(); });
+    // Escape leaves a lost level for the level list.
+    backKey(
+        onClick(ui::button(panel, "btn_Levels", at({0.5f, 0.5f}, {0, -95}, {320, 62}), "Levels"),
+                [&gm] { gm.btn_Levels(); }));
     onClick(ui::button(panel, "btn_MainMenu", at({0.5f, 0.5f}, {0, -175}, {320, 62}), "Menu"),
             [&gm] { gm.btn_MainMenu(); });
     gm.pnGameOver = hidden(panel);

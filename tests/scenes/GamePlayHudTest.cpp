@@ -457,5 +457,17 @@ TEST_F(ViewKeyTest, LettingGoOfTheSteeringKeysLevelsTheJetOut) {
     }
 }
 
+TEST_F(ViewKeyTest, EscapeOnTheFailedPanelGoesBackToTheLevelList) {
+    playLevel(2);
+    gm().GameOver();
+    run(2.1);
+    ASSERT_TRUE(isShown("pnGameOver"));
+    device->feedKey(Key::Escape, true);
+    backend.step();
+    device->feedKey(Key::Escape, false);
+    backend.step();
+    EXPECT_EQ(openScene(), "DidivarovuDoda");
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -128,6 +128,9 @@ TEST_F(BadContentTest, EachFaultExitsThreeNamingFilePathAndFault) {
              std::ofstream(c / "input.json") << R"({"axes": {}, "butons": {}})";
          },
          "input.json", "/butons", "unknown member \"butons\""},
+        {"input.json without a control the game reads", "DevadiGamePlay",
+         [](const fs::path& c) { replaceIn(c / "input.json", "\"Roll\"", "\"Rol\""); },
+         "input.json", "/buttons", "missing button \"Roll\""},
         {"an unknown services member", "boot",
          [](const fs::path& c) { replaceIn(c / "services.json", "\"ads\"", "\"adverts\""); },
          "services.json", "/adverts", "unknown member"},

@@ -82,6 +82,12 @@ TEST_F(BadContentTest, EachFaultExitsThreeNamingFilePathAndFault) {
              replaceIn(c / "levels.json", "\"timeLimit\": 120", "\"timeLimt\": 120");
          },
          "levels.json", "/levels/0/timeLimt", "unknown member \"timeLimt\""},
+        {"a level field written twice", "boot",
+         [](const fs::path& c) {
+             replaceIn(c / "levels.json", "\"timeLimit\": 120",
+                       "\"timeLimit\": 120, \"timeLimit\": 5");
+         },
+         "levels.json", "/levels/0/timeLimit", "written twice"},
         {"a price that wraps to -1", "boot",
          [](const fs::path& c) {
              replaceIn(c / "jets.json", "\"price\": 0", "\"price\": 18446744073709551615");

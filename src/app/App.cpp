@@ -9,7 +9,6 @@
 #include <iostream>
 #include <memory>
 #include <random>
-#include <sstream>
 
 #include "analytics/GameServices.h"
 #include "app/ContentCheck.h"
@@ -188,9 +187,18 @@ int runApp(const Options& options) {
             std::cerr << "kestrovane: cannot read script '" << *options.script << "'\n";
             return 2;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
-        scriptText = text.str();
+        // Bounded, so that an endless source (a device such as /dev/zero) ends with an error
+        // instead of filling memory; a day of recorded play is far below it.
+        constexpr std::size_t kMaxScriptBytes = std::size_t{256} << 20;
+        char chunk[1 << 16];
+        while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+            scriptText.append(chunk, static_cast<std::size_t>(file.gcount()));
+            if (scriptText.size() > kMaxScriptBytes) {
+                std::cerr << "kestrovane: script '" << *options.script
+                          << "' is larger than 256 MiB\n";
+                return 2;
+            }
+        }
     }
 
     Engine engine;

@@ -82,6 +82,12 @@ TEST_F(BadContentTest, EachFaultExitsThreeNamingFilePathAndFault) {
              replaceIn(c / "levels.json", "\"timeLimit\": 120", "\"timeLimt\": 120");
          },
          "levels.json", "/levels/0/timeLimt", "unknown member \"timeLimt\""},
+        {"a level field written twice", "boot",
+         [](const fs::path& c) {
+             replaceIn(c / "levels.json", "\"timeLimit\": 120",
+                       "\"timeLimit\": 120, \"timeLimit\": 5");
+         },
+         "levels.json", "/levels/0/timeLimit", "written twice"},
         {"a price that wraps to -1", "boot",
          [](const fs::path& c) {
              replaceIn(c / "jets.json", "\"price\": 0", "\"price\": 18446744073709551615");
@@ -128,6 +134,9 @@ TEST_F(BadContentTest, EachFaultExitsThreeNamingFilePathAndFault) {
              std::ofstream(c / "input.json") << R"({"axes": {}, "butons": {}})";
          },
          "input.json", "/butons", "unknown member \"butons\""},
+        {"input.json without a control the game reads", "DevadiGamePlay",
+         [](const fs::path& c) { replaceIn(c / "input.json", "\"Roll\"", "\"Rol\""); },
+         "input.json", "/buttons", "missing button \"Roll\""},
         {"an unknown services member", "boot",
          [](const fs::path& c) { replaceIn(c / "services.json", "\"ads\"", "\"adverts\""); },
          "services.json", "/adverts", "unknown member"},

@@ -122,6 +122,7 @@ TEST_F(CliTest, CommandLineProblemsAreOneClearLineAndExitTwo) {
         {"--screenshot x.png --headless --frames 5", "cannot be used with --headless"},
         {"--screenshot x.png", "--screenshot needs --frames N"},
         {"--headless --script " + (dir / "folder").string(), "is a folder, not a file"},
+        {"--headless --script /dev/zero", "is larger than 256 MiB"},
         {"--headless --script " + script("wait 1\nwait nan\n"),
          "line 2: wait needs a number of seconds"},
     };

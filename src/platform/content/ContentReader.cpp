@@ -86,20 +86,30 @@ std::filesystem::path contentDir() {
 
 namespace {
 // Follows the parser through the document so that a fault while parsing (bad syntax, a
-// number beyond double range) can still name the place it happened.
+// number beyond double range) can still name the place it happened. It also refuses a
+// member written twice in one object, which the parser would settle by silently keeping
+// the last copy.
 class ParsePath {
 public:
+    explicit ParsePath(const std::string& file) : file_(file) {}
+
     bool step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
         switch (event) {
             case Event::object_start:
-                frames_.push_back({false, 0, ""});
+                frames_.push_back({false, 0, "", {}});
                 break;
             case Event::array_start:
-                frames_.push_back({true, 0, ""});
+                frames_.push_back({true, 0, "", {}});
                 break;
             case Event::key:
-                if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
+                if (!frames_.empty()) {
+                    Frame& f = frames_.back();
+                    f.key = parsed.get<std::string>();
+                    if (!f.keys.insert(f.key).second)
+                        throw ContentError(file_, pointer(),
+                                           "member \"" + f.key + "\" is written twice");
+                }
                 break;
             case Event::object_end:
             case Event::array_end:
@@ -127,16 +137,18 @@ private:
         bool isArray;
         std::size_t index;
         std::string key;
+        std::set<std::string> keys;  // an object's members so far
     };
     void finishedValue() {
         if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
     }
+    const std::string& file_;
     std::vector<Frame> frames_;
 };
 }  // namespace
 
 nlohmann::json parseContentText(std::string_view bytes, const std::string& file) {
-    ParsePath at;
+    ParsePath at(file);
     try {
         return nlohmann::json::parse(
             bytes.begin(), bytes.end(),

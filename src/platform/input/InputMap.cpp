@@ -176,15 +176,32 @@ InputMap InputMap::builtIn() {
     return m;
 }
 
+namespace {
+// A map that leaves out one of the controls the game reads would leave the player without
+// it, so every name of the built-in map must be bound (to nothing, if need be). Checked
+// after the reader, so that a misspelt name is reported as the misspelling.
+void requireEveryControl(const InputMap& map, const std::string& file) {
+    const InputMap all = InputMap::builtIn();
+    for (const auto& entry : all.axes)
+        if (!map.axes.count(entry.first))
+            throw ContentError(file, "/axes", "missing axis \"" + entry.first + "\"");
+    for (const auto& entry : all.buttons)
+        if (!map.buttons.count(entry.first))
+            throw ContentError(file, "/buttons", "missing button \"" + entry.first + "\"");
+}
+}  // namespace
+
 InputMap parseInputMapOrThrow(std::string_view text, const std::string& file) {
     InputMap map;
     readContentText(text, file, [&](const ContentNode& root) { map = readInputMap(root); });
+    requireEveryControl(map, file);
     return map;
 }
 
 InputMap readInputMapFile(const std::filesystem::path& file) {
     InputMap map;
     readContentFile(file, [&](const ContentNode& root) { map = readInputMap(root); });
+    requireEveryControl(map, file.string());
     return map;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -156,6 +157,25 @@ std::filesystem::path freeSetAsideName(const std::filesystem::path& file) {
     }
 }
 
+// Holds the folder's lock while alive (none when the folder cannot be opened).
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 bool sameFloat(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
@@ -220,12 +240,21 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
 
     Attempt attempt = store->attach(Mode::Use);
     Map carried;
-    const bool unusable = attempt.result == Attach::Damaged ||
-                          (attempt.result != Attach::Ok && refusedForGood(file, attempt.code));
-    if (unusable) {
-        // What a refusing file still gave goes into its replacement.
-        if (attempt.result == Attach::Refused) carried = std::move(attempt.rows);
-        if (store->setAside(attempt)) attempt = store->attach(Mode::Use);
+    auto unusable = [&] {
+        return attempt.result == Attach::Damaged ||
+               (attempt.result != Attach::Ok && refusedForGood(file, attempt.code));
+    };
+    if (unusable()) {
+        // One process at a time judges and moves the file: another one may have set the
+        // same file aside and started the new store since this one looked, and that new
+        // store, with what was written to it, must not be taken for the damaged one.
+        FolderLock folderLock(file.parent_path());
+        attempt = store->attach(Mode::Use);
+        if (unusable()) {
+            // What a refusing file still gave goes into its replacement.
+            if (attempt.result == Attach::Refused) carried = std::move(attempt.rows);
+            if (store->setAside(attempt)) attempt = store->attach(Mode::Use);
+        }
     }
     // The rows of the file in use (none when it could not be read), then the carried ones.
     store->map_ = std::move(attempt.rows);

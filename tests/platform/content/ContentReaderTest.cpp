@@ -57,6 +57,11 @@ TEST(ContentReader, EveryFaultNamesItsPlace) {
          [](const ContentNode& r) { r["v"][std::size_t{5}].number(); }, "/v", "no entry 5"},
         {"a missing member", R"({"a": {}})", [](const ContentNode& r) { r["a"]["b"].text(); }, "/a",
          "missing member \"b\""},
+        // The parser would keep the last copy and drop the first without a word.
+        {"a member written twice", R"({"a": {"t": 120, "b": 1, "t": 60}})",
+         [](const ContentNode& r) { r["a"]["t"].number(); }, "/a/t", "written twice"},
+        {"a member written twice in a list entry", R"({"l": [{"x": 1}, {"x": 1, "x": 1}]})",
+         nullptr, "/l/1/x", "written twice"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -71,6 +76,17 @@ TEST(ContentReader, EveryFaultNamesItsPlace) {
             EXPECT_NE(e.fault().find(f.fault), std::string::npos) << e.fault();
         }
     }
+}
+
+TEST(ContentReader, TheSameNameInSeparateObjectsIsNoRepeat) {
+    double sum = 0;
+    readContentText(R"({"x": 1, "a": {"x": 2, "in": {"x": 3}}, "l": [{"x": 4}, {"x": 5}]})",
+                    "test.json", [&](const ContentNode& r) {
+                        sum += r["x"].number() + r["a"]["x"].number() + r["a"]["in"]["x"].number();
+                        auto l = r["l"].array();
+                        for (std::size_t i = 0; i < l.size(); ++i) sum += l[i]["x"].number();
+                    });
+    EXPECT_EQ(sum, 15);
 }
 
 TEST(ContentReader, MembersReadAsATableCountAsRead) {

@@ -58,5 +58,35 @@ TEST(InputMap, ABadFileNamesItsPlaceAndFaultAndFallsBackToTheBuiltInMap) {
               "/nonexistent/input.json: /: cannot be read");
 }
 
+// A map that reads cleanly but leaves out a control the game reads would leave the player
+// without it; a misspelt member is still named as such first.
+TEST(InputMap, AMapWithoutOneOfTheGamesControlsIsRefused) {
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"axes": {}, "buttons": {}})", "in.json: /axes: missing axis \"Horizontal\""},
+        {"{}", "in.json: /axes: missing axis \"Horizontal\""},
+        {R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}}})",
+         "in.json: /buttons: missing button \"Fire1\""},
+        {R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}},
+             "buttons": {"Fire1": {}, "Fire4": {}, "Roll": {}}})",
+         "in.json: /buttons: missing button \"View\""},
+        {R"({"axes": {}, "butons": {}})", "in.json: /butons: unknown member \"butons\""},
+    };
+    for (const Case& c : cases) {
+        const InputMapLoad load = parseInputMap(c.json, "in.json");
+        EXPECT_EQ(load.error, c.error) << c.json;
+        EXPECT_TRUE(load.map.axes.count("Mouse X")) << c.json;
+    }
+    // Every control bound, even to nothing, and a control of the map's own is fine.
+    const InputMapLoad bare = parseInputMap(
+        R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}},
+            "buttons": {"Fire1": {}, "Fire4": {}, "Roll": {}, "View": {}, "Boost": {}}})",
+        "in.json");
+    EXPECT_EQ(bare.error, "");
+    EXPECT_TRUE(bare.map.buttons.count("Boost"));
+}
+
 }  // namespace
 }  // namespace kes

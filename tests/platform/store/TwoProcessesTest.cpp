@@ -45,6 +45,37 @@ TEST(TwoProcesses, ANewFolderOpenedByTwoAtOnceKeepsBothValues) {
     }
 }
 
+// Two "store set" commands started together on a damaged save: the damaged bytes are kept
+// once, under their own name, and both values are in the one new store. Without one
+// process at a time judging and moving the file, the later one took the earlier one's new
+// store for the damaged file and moved it away with its value, or failed on it.
+TEST(TwoProcesses, ADamagedSaveOpenedByTwoAtOnceIsSetAsideOnceAndKeepsBothValues) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder folder;
+        const std::string damaged(3000, 'x');
+        test::writeBytes(folder / "save.db", damaged);
+        const std::string dir = "store --data-dir " + folder.path().string() + " set ";
+        RunResult first, second;
+        std::thread other([&] { first = runGame(dir + "coins 100"); });
+        second = runGame(dir + "score 1500");
+        other.join();
+        ASSERT_EQ(first.code, 0) << first.output;
+        ASSERT_EQ(second.code, 0) << second.output;
+
+        auto store = KeyValueStore::open(folder / "save.db");
+        EXPECT_EQ(store->getInt("coins"), 100);
+        EXPECT_EQ(store->getInt("score"), 1500);
+        int asides = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().find("damaged") == std::string::npos) continue;
+            ++asides;
+            EXPECT_EQ(test::readBytes(entry.path()), damaged) << entry.path();
+        }
+        ASSERT_EQ(asides, 1) << first.output << second.output;
+    }
+}
+
 // A game holds the store; a second game started on the same folder says the save is in
 // use and leaves the first one's values alone, though it was told to select a level.
 TEST(TwoProcesses, ASecondGameOnTheSameSaveSavesNothing) {

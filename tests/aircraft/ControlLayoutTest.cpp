@@ -68,8 +68,8 @@ TEST_F(ControlLayoutTest, BeforeTheFirstDragAControlStaysWhereTheScenePutsIt) {
     openEditor();
     const glm::vec2 editor = placeOf("LayoutEditor/Controls/FireControls");
     openGameplay();
-    EXPECT_EQ(placeOf("Controls/FireControls"), editor);
-    EXPECT_EQ(placeOf("Controls/FireControls"), glm::vec2(1280 - 170, 150));
+    EXPECT_EQ(placeOf("pn_Cf2/FireControls"), editor);
+    EXPECT_EQ(placeOf("pn_Cf2/FireControls"), glm::vec2(1280 - 170, 150));
     EXPECT_FALSE(store->hasKey(keys::customizedKey(1)));
 }
 
@@ -81,10 +81,10 @@ TEST_F(ControlLayoutTest, ADragTo200By150IsWhereTheNextGameplaySceneShowsIt) {
     EXPECT_NEAR(store->getFloat("FireY"), 150.0f, 1e-3f);
     EXPECT_FLOAT_EQ(store->getFloat("FireZ", -1.0f), 0.0f);
     openGameplay();
-    const glm::vec2 at = placeOf("Controls/FireControls");
+    const glm::vec2 at = placeOf("pn_Cf2/FireControls");
     EXPECT_NEAR(at.x, 200.0f, 1e-3f);
     EXPECT_NEAR(at.y, 150.0f, 1e-3f);
-    ASSERT_NE(findObjectByPath(engine, "Controls/FireControls")->getComponent<Fire_Drop>(),
+    ASSERT_NE(findObjectByPath(engine, "pn_Cf2/FireControls")->getComponent<Fire_Drop>(),
               nullptr);
 }
 
@@ -98,18 +98,18 @@ TEST_F(ControlLayoutTest, DraggingOneControlLeavesEveryOtherSlotAsItWas) {
         EXPECT_EQ(store->hasKey(keys::slotXKey(name)), moved) << slot;
     }
     openGameplay();
-    EXPECT_NEAR(placeOf("Controls/Joystick").x, 400.0f, 1e-3f);
-    EXPECT_EQ(placeOf("Controls/FireControls"), glm::vec2(1280 - 170, 150));
+    EXPECT_NEAR(placeOf("pn_Cf2/Joystick").x, 400.0f, 1e-3f);
+    EXPECT_EQ(placeOf("pn_Cf2/FireControls"), glm::vec2(1280 - 170, 150));
 }
 
 TEST_F(ControlLayoutTest, OnlyTheExactFlagCountsAndMissingPlacesRestoreToTheOrigin) {
     store->setString(keys::customizedKey(1), "True");
     store->setFloat("FireX", 10.0f);
     openGameplay();
-    EXPECT_EQ(placeOf("Controls/FireControls"), glm::vec2(1280 - 170, 150));
+    EXPECT_EQ(placeOf("pn_Cf2/FireControls"), glm::vec2(1280 - 170, 150));
     store->setString(keys::customizedKey(6), "true");
     openGameplay();
-    EXPECT_EQ(placeOf("Controls/RollControl"), glm::vec2(0.0f));
+    EXPECT_EQ(placeOf("pn_Cf2/RollControl"), glm::vec2(0.0f));
 }
 
 TEST_F(ControlLayoutTest, ResetLayoutForgetsEverySlotAndPutsTheControlsBack) {

@@ -229,7 +229,7 @@ TEST(AppServicesAddress, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
           Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
           Case{"https://", false}, Case{"https:///x", false}, Case{"https://a.org/x y", false},
           Case{"https://a.org/\n;rm", false}, Case{"ftp://example.org", false}, Case{"", false}})
-        EXPECT_EQ(AppServices::isOpenableAddress(c.address), c.ok) << c.address;
+        EXPECT_EQ(isOpenableAddress(c.address), c.ok) << c.address;
 }
 
 TEST_F(MainMenu, ExitAsksFirstNoReturnsAndYesQuitsWithTheStoreFlushed) {

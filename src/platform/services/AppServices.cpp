@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
 #include "platform/engine/Log.h"
 
 namespace kes {
@@ -22,10 +24,13 @@ bool isOpenableAddress(const std::string& address, std::string* why) {
         if (why) *why = reason;
         return false;
     };
+    // Schemes are case-insensitive ("HTTP://" is http).
+    std::string scheme = address.substr(0, address.find("://"));
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string rest;
-    if (address.rfind("https://", 0) == 0)
+    if (scheme == "https" && address.size() >= 8)
         rest = address.substr(8);
-    else if (address.rfind("http://", 0) == 0)
+    else if (scheme == "http" && address.size() >= 7)
         rest = address.substr(7);
     else
         return fail("only http and https addresses are opened");

@@ -41,7 +41,7 @@ TEST(AppServices, OnlyPlainHttpAndHttpsAddressesReachTheOpener) {
           Case{"javascript:alert(1)", false}, Case{"ftp://example.org", false},
           Case{"https://", false}, Case{"https://exa mple.org", false},
           Case{"https://example.org/\n--flag", false}, Case{"https://user@evil.example", false},
-          Case{"HTTPS://example.org", false}, Case{"", false}}) {
+          Case{"HTTPS://example.org", true}, Case{"", false}}) {
         errors.clear();
         const std::size_t before = opened.size();
         EXPECT_EQ(app->openAddress(c.address), c.opens) << c.address;

@@ -387,7 +387,8 @@ GameObject* buildWheel(GameObject* parent, SpinWheelManager& manager) {
         const glm::vec2 dir(-std::sin(rad), std::cos(rad));
         auto* icon = ui::image(wheel, "Icon" + std::to_string(i), at(kMid, dir * 170.0f, {48, 48}),
                                rewardart::tinted(l.icon, l.iconTint));
-        icon->transform().setLocalEulerAngles({0, 0, centre});
+        // A cross turned by its slice's angle would read as a plus; it stays upright.
+        icon->transform().setLocalEulerAngles({0, 0, l.icon == Icon::Close ? 0.0f : centre});
         auto* text = ui::label(wheel, "Text" + std::to_string(i), at(kMid, dir * 112.0f, {110, 34}),
                                l.text, 26, colors::white);
         text->bold = true;

@@ -3,7 +3,6 @@
 #include "aircraft/FlightView.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
-#include "menus/RewardedAsk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -62,22 +61,6 @@ void checkENableStatus::enableBtns() {
         for (int c = 0; c < 3; ++c)
             if (auto* o = childOf(buttons[i].get(), c)) o->setActive(c == child);
     }
-}
-
-void checkENableStatus::watchForOffer(int offer) {
-    if (offer < 0 || offer > 3) return;
-    menu::askRewarded([offer] {
-        auto& store = KeyValueStore::current();
-        const int coins = keys::kRewardedShopRungs[static_cast<std::size_t>(offer)];
-        // The grant is the ladder's own: a rung already claimed pays nothing again.
-        if (store.getInt(keys::rewardedShopKey(coins), 0) == 1) return;
-        store.setInt(keys::kScore, store.getInt(keys::kScore, 0) + coins);
-        store.setInt(keys::rewardedShopKey(coins), 1);
-        if (auto* shop = instance) {
-            shop->disableAll();
-            shop->enableBtns();
-        }
-    });
 }
 
 std::string ShareApp::sharedText() const {

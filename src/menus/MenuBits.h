@@ -25,8 +25,6 @@ public:
     void onEnable() override;
     void disableAll();
     void enableBtns();
-    // The offer's watch button: the advert's grant pays the rung and records the claim.
-    void watchForOffer(int offer);
 };
 
 class ShareApp : public Component {

@@ -5,7 +5,6 @@
 
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
-#include "menus/RewardedAsk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/store/KeyValueStore.h"
@@ -114,16 +113,6 @@ void jetsLockingUnlocking::unlockWithCoin() {
 Sequence jetsLockingUnlocking::hideNotEnough() {
     co_await realSeconds(notEnoughSeconds);
     setShown(notEnoughCoins, false);
-}
-
-void jetsLockingUnlocking::unlockWithAds() {
-    menu::askRewarded([] {
-        auto* hangar = instance;
-        if (!hangar) return;
-        auto& store = KeyValueStore::current();
-        store.setInt(keys::jetKey(store.getInt(keys::kCureentJet, 0)), 1);
-        hangar->initializeSelection();
-    });
 }
 
 void jetsLockingUnlocking::update() {

@@ -43,8 +43,6 @@ public:
     void nextJet();
     void priviousJet();
     void unlockWithCoin();
-    // The rewarded unlock button: the advert's grant opens the shown jet.
-    void unlockWithAds();
     void initializeSelection();
     void resetJets();
 

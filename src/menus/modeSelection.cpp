@@ -4,7 +4,6 @@
 
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
-#include "menus/RewardedAsk.h"
 #include "platform/services/AdsManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/KeyValueStore.h"
@@ -83,12 +82,6 @@ void modeSelection::modeBtn(int btnId) {
 void modeSelection::unlockMode() {
     store().setInt(keys::modeKey(selectedModeId), 1);
     modeBtn(selectedModeId);
-}
-
-void modeSelection::unlockModeWithAds() {
-    menu::askRewarded([] {
-        if (auto* panel = instance) panel->unlockMode();
-    });
 }
 
 void modeSelection::PlayMode() {

@@ -36,8 +36,6 @@ public:
     void modeBtn(int btnId);
     void PlayMode();
     void unlockMode();
-    // The advert unlock button: the advert's grant opens the mode last pressed.
-    void unlockModeWithAds();
     void checkModePogress();
     void setLocks();
 };

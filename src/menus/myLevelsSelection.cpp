@@ -4,7 +4,6 @@
 
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
-#include "menus/RewardedAsk.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/KeyValueStore.h"
@@ -139,12 +138,6 @@ void myLevelsSelection::unlockLevl() {
     setShown(scrollView, false);
     setShown(scrollView, true);
     setRewardedButton();
-}
-
-void myLevelsSelection::unlockLevelWithAds() {
-    menu::askRewarded([] {
-        if (auto* list = instance) list->unlockLevl();
-    });
 }
 
 void myLevelsSelection::setLevlStExt() {

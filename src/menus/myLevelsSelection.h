@@ -43,8 +43,6 @@ public:
     void btnSelectLevel(int levelNum);
     void playbutton();
     void unlockLevl();
-    // The rewarded-unlock button: the advert's grant opens the first locked level.
-    void unlockLevelWithAds();
     void setRewardedButton();
     void setLevelObjective();
     void setLevlStExt();

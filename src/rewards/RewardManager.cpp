@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Preferences.h"
 #include "progress/StoreKeys.h"
+#include "rewards/IdSetter.h"
 #include "rewards/Wallet.h"
 #include "rewards/lottery.h"
 #include "rewards/spintimer.h"
@@ -126,6 +127,16 @@ bool watchRewardedAdvert() {
         if (dispatcher) dispatcher->showNoAdvert();
     }
     return started;
+}
+
+IdSetter* makeRewardedButton(Button& button, int id) {
+    auto* setter = button.gameObject().addComponent<IdSetter>();
+    setter->ID = id;
+    button.onClick.addListener([setter] {
+        setter->GetId();
+        watchRewardedAdvert();
+    });
+    return setter;
 }
 
 void payRewardedAdvertsThroughDispatcher(AdsManager& ads) {

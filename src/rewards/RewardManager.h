@@ -13,7 +13,18 @@ namespace kes {
 class AdsManager;
 class Button;
 class GameManager;
+class IdSetter;
 class Text;
+
+// The rows of the reward table that the game's buttons name.
+inline constexpr int kRewardFreeCoins = 0;
+inline constexpr int kRewardDouble = 1;
+inline constexpr int kRewardLevel = 5;
+inline constexpr int kRewardJet = 7;
+inline constexpr int kRewardMode = 8;
+inline constexpr int kRewardLotteryRefund = 9;
+inline constexpr int kRewardFreeSpin = 10;
+inline constexpr int kRewardFirstShopRung = 11;  // the ladder's four rungs are 11-14
 
 class RewardManager : public Component {
 public:
@@ -54,6 +65,10 @@ private:
 // A rewarded button's request, after its IdSetter.GetId: asks for an advert and, when none
 // can play, says so and pays nothing. Returns whether an advert started.
 bool watchRewardedAdvert();
+
+// Makes `button` a rewarded button of reward `id`: it carries an IdSetter and each press
+// names the reward, then asks for the advert.
+IdSetter* makeRewardedButton(Button& button, int id);
 
 // Makes completed rewarded adverts pay through RewardManager.Instance.
 void payRewardedAdvertsThroughDispatcher(AdsManager& ads);

@@ -8,6 +8,7 @@
 #include "menus/jetsLockingUnlocking.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/RewardManager.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace kes::menuscene {
@@ -94,9 +95,9 @@ void buildHangarPanel(MenuBuild& b) {
     Button* buy = wired(ui::button(panel, "unlockWithCoin", at({1, 0}, {-190, 120}, {300, 76}),
                                    "BUY", kOrange, &coin),
                         [hangar] { hangar->unlockWithCoin(); });
-    Button* ads = wired(ui::button(panel, "unlockWithAds", at({1, 0}, {-190, 40}, {300, 62}),
-                                   "Watch advert", rgb(0x6a4fd1), &play),
-                        [hangar] { hangar->unlockWithAds(); });
+    Button* ads = ui::button(panel, "unlockWithAds", at({1, 0}, {-190, 40}, {300, 62}),
+                             "Watch advert", rgb(0x6a4fd1), &play);
+    makeRewardedButton(*ads, kRewardJet);
     hangar->unlockButtons = {obj(buy), obj(ads)};
 
     auto* shortNote = ui::panel(panel, "notEnoughCoins", at({0.5f, 0.5f}, {0, -120}, {420, 64}),

@@ -12,6 +12,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/StoreKeys.h"
+#include "rewards/RewardManager.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace kes::menuscene {
@@ -136,9 +137,9 @@ void buildModePanel(MenuBuild& b) {
         ui::button(panel, "startBtn", at({0.5f, 0}, {0, 70}, {340, 86}), "START", kGreen, &play),
         [modes] { modes->PlayMode(); });
     modes->startBtn = obj(start);
-    Button* unlock = wired(ui::button(panel, "unlockWithAdsBtn", at({0.5f, 0}, {0, 70}, {380, 86}),
-                                      "Unlock: watch advert", rgb(0x6a4fd1), &play),
-                           [modes] { modes->unlockModeWithAds(); });
+    Button* unlock = ui::button(panel, "unlockWithAdsBtn", at({0.5f, 0}, {0, 70}, {380, 86}),
+                                "Unlock: watch advert", rgb(0x6a4fd1), &play);
+    makeRewardedButton(*unlock, kRewardMode);
     obj(unlock)->setActive(false);
     modes->unlockWithAdsBtn = obj(unlock);
     modes->modetut = guide(panel, "modetut", {-420, 290}, "Choose a mode: the first is open", 360);
@@ -210,9 +211,9 @@ void buildLevelList(MenuBuild& b) {
     }
     list->bar = scroll->verticalScrollbar;
     Icon play = Icon::Play;
-    Button* reward = wired(ui::button(rows, "rewardedButton", at({0.5f, 0.5f}, {0, 0}, {150, 42}),
-                                      "Unlock", rgb(0x6a4fd1), &play),
-                           [list] { list->unlockLevelWithAds(); });
+    Button* reward = ui::button(rows, "rewardedButton", at({0.5f, 0.5f}, {0, 0}, {150, 42}),
+                                "Unlock", rgb(0x6a4fd1), &play);
+    makeRewardedButton(*reward, kRewardLevel);
     obj(reward)->setActive(false);
     list->rewardedButton = obj(reward);
 

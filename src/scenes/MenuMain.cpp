@@ -7,7 +7,9 @@
 #include "menus/MenuBits.h"
 #include "menus/MenuContent.h"
 #include "menus/MenuFocus.h"
-#include "menus/RewardedAsk.h"
+#include "menus/jetsLockingUnlocking.h"
+#include "menus/modeSelection.h"
+#include "menus/myLevelsSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
@@ -15,8 +17,9 @@
 #include "progress/StoreKeys.h"
 #include "rewards/CoinsManager.h"
 #include "rewards/DeductionMoney.h"
-#include "rewards/Wallet.h"
+#include "rewards/RewardManager.h"
 #include "scenes/MenuSceneParts.h"
+#include "scenes/RewardPanels.h"
 
 namespace kes::menuscene {
 
@@ -44,6 +47,22 @@ void speedLines(GameObject* parent, MenuBuild& b, GameObject*& lines) {
         img->raycastTarget = false;
     }
     (void)b;
+}
+
+// The panel's close button and those of its popups, by their names under each card.
+void rewardBackRoutes(MenuBuild& b, GameObject* panel, const char* close,
+                      std::initializer_list<std::pair<const char*, const char*>> popups) {
+    auto buttonAt = [](GameObject* root, const std::string& name) -> Button* {
+        Transform* t = root->transform().find("Card/" + name);
+        return t ? t->gameObject().getComponent<Button>() : nullptr;
+    };
+    if (Button* back = buttonAt(panel, close)) backRoute(b, panel, back);
+    for (const auto& [popupName, button] : popups) {
+        Transform* popup = panel->transform().find(popupName);
+        if (!popup) continue;
+        if (Button* back = buttonAt(&popup->gameObject(), button))
+            backRoute(b, &popup->gameObject(), back);
+    }
 }
 
 }  // namespace
@@ -76,9 +95,9 @@ void buildMainPanel(MenuBuild& b) {
     // Left column: the reward entry points and the shop.
     GameObject* left = ui::element(panel, "RewardColumn", at({0, 0.5f}, {0, -10}, {300, 360}));
     left->getComponent<RectTransform>()->pivot = {0, 0.5f};
-    GameObject* daily = comingSoonPanel(b, "DailyRewardPanel", "Daily reward");
-    GameObject* lottery = comingSoonPanel(b, "LotteryPanel", "Lottery");
-    GameObject* wheel = comingSoonPanel(b, "SpinWheelPanel", "Spin wheel");
+    GameObject* daily = buildDailyRewardPanel(b.canvas);
+    GameObject* lottery = buildLotteryPanel(b.canvas);
+    GameObject* wheel = buildSpinWheelPanel(b.canvas);
     sideButton(left, "DailyRewardButton", 120, "Daily reward", Icon::Star, kOrange,
                [daily] { daily->setActive(true); });
     sideButton(left, "LotteryButton", 40, "Lottery", Icon::Diamond, rgb(0x8a4fd1),
@@ -150,6 +169,42 @@ void buildMainPanel(MenuBuild& b) {
     share->toast = obj(toast);
 
     backRoute(b, panel, exit);
+    // Each reward panel's close, then the popups over it, which are asked first.
+    rewardBackRoutes(b, daily, "BackButton", {{"rewardPannel", "CloseReward"}});
+    rewardBackRoutes(b, lottery, "backbutton",
+                     {{"rewardPanel", "CustomClaimButton"},
+                      {"tryAgainPanel", "TryAgainButton"},
+                      {"notenoughcoinspanel", "CloseNotEnoughCoins"}});
+    rewardBackRoutes(b, wheel, "backbutton", {{"congratspanel", "ClaimSpinRewardButton"}});
+}
+
+void buildRewardDispatch(MenuBuild& b) {
+    MainMenuUI* menu = b.menu;
+    RewardManager* rewards = buildRewardDispatcher(b.canvas);
+    rewards->FreeCoinPanel = menu->FreeCoinPanel;
+    rewards->shop = menu->shopPanel;
+    auto* paid =
+        ui::label(b.canvas, "coinText", at({1, 1}, {-150, -100}, {230, 44}), "+500", 34, kGold);
+    paid->bold = true;
+    paid->outline = true;
+    paid->raycastTarget = false;
+    obj(paid)->setActive(false);
+    rewards->coinText = paid;
+    rewards->unlockLevl = [] {
+        if (auto* list = myLevelsSelection::instance) list->unlockLevl();
+    };
+    rewards->initializeSelection = [] {
+        if (auto* hangar = jetsLockingUnlocking::instance) hangar->initializeSelection();
+    };
+    rewards->unlockMode = [] {
+        if (auto* modes = modeSelection::instance) modes->unlockMode();
+    };
+    rewards->refreshShopLadder = [] {
+        if (auto* ladder = checkENableStatus::instance) {
+            ladder->disableAll();
+            ladder->enableBtns();
+        }
+    };
 }
 
 void buildSidePanels(MenuBuild& b) {
@@ -215,13 +270,13 @@ void buildSidePanels(MenuBuild& b) {
     GameObject* freePanel = &freeCard->transform().parent()->gameObject();
     menu->FreeCoinPanel = freePanel;
     ui::label(freeCard, "Note", at({0.5f, 0.5f}, {0, 30}, {520, 60}),
-              "Watch an advert and get 1000 coins.", 26);
-    wired(ui::button(freeCard, "WatchAddforCoin", at({0.5f, 0}, {-130, 70}, {230, 66}), "Watch",
-                     kGreen),
-          [] {
-              if (auto* shop = DeductionMoney::instance) shop->WatchAddforCoin();
-              menu::askRewarded([] { wallet::add(keys::kScore, 1000); });
-          });
+              "Watch an advert and get 500 coins.", 26);
+    Button* watch = wired(ui::button(freeCard, "WatchAddforCoin",
+                                     at({0.5f, 0}, {-130, 70}, {230, 66}), "Watch", kGreen),
+                          [] {
+                              if (auto* shop = DeductionMoney::instance) shop->WatchAddforCoin();
+                          });
+    makeRewardedButton(*watch, kRewardFreeCoins);
     Button* freeBack = wired(ui::button(freeCard, "freecoinCancelBtn",
                                         at({0.5f, 0}, {130, 70}, {230, 66}), "Close", kRed),
                              [menu] { menu->freecoinCancelBtn(); });
@@ -290,9 +345,9 @@ void buildSidePanels(MenuBuild& b) {
         GameObject* offer = ui::element(ladder, "Offer" + std::to_string(i + 1),
                                         at({0.5f, 0.5f}, at4 + glm::vec2(0, -18), {230, 50}));
         Icon play = Icon::Play;
-        wired(ui::button(offer, "watchForOffer" + std::to_string(i + 1),
-                         at({0.5f, 0.5f}, {0, 0}, {220, 48}), "Watch", kGreen, &play),
-              [ladderState, i] { ladderState->watchForOffer(i); });
+        makeRewardedButton(*ui::button(offer, "watchForOffer" + std::to_string(i + 1),
+                                       at({0.5f, 0.5f}, {0, 0}, {220, 48}), "Watch", kGreen, &play),
+                           kRewardFirstShopRung + i);
         auto* locked =
             ui::label(offer, "Locked", at({0.5f, 0.5f}, {0, 0}, {220, 44}), "Locked", 22, kMuted);
         ui::icon(obj(locked), "Lock", at({0, 0.5f}, {30, 0}, {30, 30}), Icon::Lock, kMuted);

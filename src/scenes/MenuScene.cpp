@@ -63,18 +63,6 @@ void backRoute(MenuBuild& b, GameObject* panel, Button* back) {
     b.focus->backRoutes.insert(b.focus->backRoutes.begin(), {panel, obj(back)});
 }
 
-GameObject* comingSoonPanel(MenuBuild& b, const std::string& name, const std::string& title) {
-    GameObject* card = dialog(b.canvas, name, title, {560, 320});
-    GameObject* panel = &card->transform().parent()->gameObject();
-    ui::label(card, "Note", at({0.5f, 0.5f}, {0, 10}, {480, 60}), "Coming soon", 30, colors::white);
-    Button* close =
-        wired(ui::button(card, "Close", at({0.5f, 0}, {0, 60}, {220, 64}), "Close", kBlue),
-              [panel] { panel->setActive(false); });
-    backRoute(b, panel, close);
-    panel->setActive(false);
-    return panel;
-}
-
 }  // namespace menuscene
 
 void buildMenuScene(Engine& engine) {
@@ -105,6 +93,7 @@ void buildMenuScene(Engine& engine) {
     buildModePanel(b);
     buildLevelList(b);
     buildSidePanels(b);
+    buildRewardDispatch(b);
 
     // The focus frame draws over every panel and takes no pointer hits.
     GameObject* top = ui::canvas(engine, "FocusCanvas", 50);

@@ -61,8 +61,9 @@ void buildLevelList(MenuBuild& b);
 void buildSidePanels(MenuBuild& b);
 // The layout editor screen, hidden; returns it.
 GameObject* buildLayoutEditor(MenuBuild& b, GameObject* settingsPanel);
-// "Coming soon" stand-in for a reward panel, closed by its own button.
-GameObject* comingSoonPanel(MenuBuild& b, const std::string& name, const std::string& title);
+// The scene's reward dispatcher, linked to the panels its rows reach; built last so that
+// its "no advert" notice lies over every panel.
+void buildRewardDispatch(MenuBuild& b);
 
 }  // namespace menuscene
 

@@ -14,7 +14,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFactory.h"
 #include "rewards/DailyRewardNew.h"
-#include "rewards/IdSetter.h"
 #include "rewards/RewardManager.h"
 #include "rewards/SpinWheelManager.h"
 #include "rewards/UiParticles.h"
@@ -116,12 +115,7 @@ Button* rewardedButton(GameObject* parent, const std::string& name, ui::Place pl
                        const std::string& text, int id) {
     Icon play = Icon::Play;
     auto* b = ui::button(parent, name, place, text, kAdvert, &play);
-    auto* setter = obj(b)->addComponent<IdSetter>();
-    setter->ID = id;
-    onClick(b, [setter] {
-        setter->GetId();
-        watchRewardedAdvert();
-    });
+    makeRewardedButton(*b, id);
     return b;
 }
 
@@ -316,7 +310,7 @@ GameObject* buildLotteryPanel(GameObject* canvasRoot) {
     poor.button->gameObject().getComponent<RectTransform>()->anchoredPosition = {-130, 30};
     poor.button->gameObject().getComponent<RectTransform>()->sizeDelta = {220, 70};
     rewardedButton(cardOf(poor.root), "WatchAdForCoins", at({0.5f, 0}, {130, 30}, {240, 70}),
-                   "+1000", 9);
+                   "+1000", kRewardLotteryRefund);
     lot->notenoughcoinspanel = poor.root;
     onClick(poor.button, [p = poor.root] { p->setActive(false); });
     // Over the win popup, which stays up while the coins fly to the balance.
@@ -393,7 +387,8 @@ GameObject* buildWheel(GameObject* parent, SpinWheelManager& manager) {
         const glm::vec2 dir(-std::sin(rad), std::cos(rad));
         auto* icon = ui::image(wheel, "Icon" + std::to_string(i), at(kMid, dir * 170.0f, {48, 48}),
                                rewardart::tinted(l.icon, l.iconTint));
-        icon->transform().setLocalEulerAngles({0, 0, centre});
+        // A cross turned by its slice's angle would read as a plus; it stays upright.
+        icon->transform().setLocalEulerAngles({0, 0, l.icon == Icon::Close ? 0.0f : centre});
         auto* text = ui::label(wheel, "Text" + std::to_string(i), at(kMid, dir * 112.0f, {110, 34}),
                                l.text, 26, colors::white);
         text->bold = true;
@@ -466,8 +461,8 @@ GameObject* buildSpinWheelPanel(GameObject* canvasRoot) {
     timer->timeText =
         ui::label(card, "timeText", at(kMid, {300, -60}, {340, 70}), "", 24, colors::white);
     timer->timeText->bold = true;
-    timer->watchadforspin = obj(
-        rewardedButton(card, "watchadforspin", at(kMid, {300, -160}, {320, 76}), "FREE SPIN", 10));
+    timer->watchadforspin = obj(rewardedButton(
+        card, "watchadforspin", at(kMid, {300, -160}, {320, 76}), "FREE SPIN", kRewardFreeSpin));
     auto* back =
         ui::iconButton(card, "backbutton", at({1, 1}, {-40, -40}, {64, 64}), Icon::Close, kBad);
     onClick(back, [root] { root->setActive(false); });
@@ -519,13 +514,8 @@ RewardManager* addGamePlayRewardDispatcher(Engine& engine, GameManager& gm) {
     dispatcher->Xbutton = doubled;
     dispatcher->gameManger = &gm;
     auto* button = doubled->getComponent<Button>();
-    auto* setter = doubled->addComponent<IdSetter>();
-    setter->ID = 1;
     button->onClick.removeAllListeners();
-    button->onClick.addListener([setter] {
-        setter->GetId();
-        watchRewardedAdvert();
-    });
+    makeRewardedButton(*button, kRewardDouble);
     return dispatcher;
 }
 

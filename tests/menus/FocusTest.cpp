@@ -95,7 +95,8 @@ TEST_F(Focus, EscapeAndBPressThePanelsOwnBackButtonAndOnTheMainPanelAskToExit) {
 
 TEST_F(Focus, EscapeClosesAPanelOpenedOverTheMainPanelBeforeAskingToExit) {
     openMenu();
-    for (const char* open : {"DailyRewardButton", "shopBtn", "SettingOn", "freecoinBtn"}) {
+    for (const char* open : {"DailyRewardButton", "LotteryButton", "SpinWheelButton", "shopBtn",
+                             "SettingOn", "freecoinBtn"}) {
         SCOPED_TRACE(open);
         press(open);
         key(Key::Escape);
@@ -106,6 +107,30 @@ TEST_F(Focus, EscapeClosesAPanelOpenedOverTheMainPanelBeforeAskingToExit) {
         key(Key::Escape);
         EXPECT_FALSE(shown("ExitPanel"));
     }
+}
+
+TEST_F(Focus, EscapeClosesARewardPanelsPopupBeforeThePanel) {
+    openMenu();
+    press("DailyRewardButton");
+    press("claim");
+    ASSERT_TRUE(shown("rewardPannel"));
+    key(Key::Escape);
+    EXPECT_FALSE(shown("rewardPannel"));
+    EXPECT_TRUE(shown("DailyRewardPanel"));
+    key(Key::Escape);
+    EXPECT_FALSE(shown("DailyRewardPanel"));
+    EXPECT_FALSE(shown("ExitPanel"));
+
+    store->setInt(keys::kScore, 0);
+    press("LotteryButton");
+    press("StartLottery");
+    ASSERT_TRUE(shown("notenoughcoinspanel"));
+    key(Key::Escape);
+    EXPECT_FALSE(shown("notenoughcoinspanel"));
+    EXPECT_TRUE(shown("LotteryPanel"));
+    key(Key::Escape);
+    EXPECT_FALSE(shown("LotteryPanel"));
+    EXPECT_TRUE(shown("MainMenuPanel"));
 }
 
 TEST_F(Focus, TheGamepadMovesAndPresses) {

@@ -157,6 +157,8 @@ TEST_F(MainMenu, TheShopShowsTheLadderAndAWatchedOfferPaysItsRungOnce) {
     backend.run(6 * 60);
     EXPECT_EQ(store->getInt(keys::kScore, 0), coins + 1500);
     EXPECT_EQ(store->getInt(keys::kRewardedShop1500, 0), 1);
+    EXPECT_FALSE(shown("shopPanel")) << "a paid rung closes the shop";
+    press("shopBtn");
     EXPECT_TRUE(child(2, "Claimed"));
     EXPECT_TRUE(child(3, "watchForOffer3"));
 }
@@ -246,25 +248,95 @@ TEST_F(MainMenu, ExitAsksFirstNoReturnsAndYesQuitsWithTheStoreFlushed) {
     EXPECT_FALSE(store->hasUnflushedWrites());
 }
 
-TEST_F(MainMenu, TheRewardEntryButtonsOpenPanelsThatClose) {
+TEST_F(MainMenu, TheRewardEntryButtonsOpenTheRewardPanelsThatClose) {
     openMenu();
-    for (const std::string name : {"DailyReward", "Lottery", "SpinWheel"}) {
-        press(name + "Button");
-        EXPECT_TRUE(shown(name + "Panel"));
-        press(name + "Panel/Card/Close");
-        EXPECT_FALSE(shown(name + "Panel"));
+    struct Case {
+        const char* name;
+        const char* action;  // the panel's own button, live once it is open
+        const char* close;
+    };
+    for (const Case c :
+         {Case{"DailyReward", "claim", "BackButton"}, Case{"Lottery", "StartLottery", "backbutton"},
+          Case{"SpinWheel", "OnSpinButtonClick", "backbutton"}}) {
+        const std::string panel = std::string(c.name) + "Panel";
+        press(std::string(c.name) + "Button");
+        EXPECT_TRUE(shown(panel)) << c.name;
+        EXPECT_TRUE(shown(panel + "/Card/" + c.action)) << c.name;
+        press(panel + "/Card/" + c.close);
+        EXPECT_FALSE(shown(panel)) << c.name;
+        EXPECT_TRUE(shown("MainMenuPanel")) << c.name;
     }
 }
 
-TEST_F(MainMenu, FreeCoinsPanelPaysAThousandCoinsAfterTheAdvert) {
+TEST_F(MainMenu, FreeCoinsPay500AfterTheAdvertAndCloseThePanel) {
+    store->setInt(keys::kScore, 40);
     openMenu();
     press("freecoinBtn");
     EXPECT_TRUE(shown("FreeCoinPanel"));
     press("WatchAddforCoin");
+    EXPECT_EQ(store->getInt(keys::kScore, 0), 40) << "nothing before the advert ends";
     backend.run(6 * 60);
-    EXPECT_EQ(store->getInt(keys::kScore, 0), 1000);
-    press("freecoinCancelBtn");
+    EXPECT_EQ(store->getInt(keys::kScore, 0), 540);
     EXPECT_FALSE(shown("FreeCoinPanel"));
+    EXPECT_TRUE(shown("coinText")) << "the paid coins show for 3 s";
+    backend.run(3 * 60);
+    EXPECT_FALSE(shown("coinText"));
+}
+
+TEST_F(MainMenu, TheLotteryRefundAndTheFreeSpinPayThroughTheMenusDispatcher) {
+    store->setInt(keys::kScore, 10);
+    openMenu();
+    press("LotteryButton");
+    press("StartLottery");
+    ASSERT_TRUE(shown("notenoughcoinspanel"));
+    press("WatchAdForCoins");
+    backend.run(6 * 60);
+    EXPECT_EQ(store->getInt(keys::kScore, 0), 1010);
+    EXPECT_FALSE(shown("notenoughcoinspanel"));
+    press("LotteryPanel/Card/backbutton");
+
+    press("SpinWheelButton");
+    const int spins = store->getInt(keys::kMyFreeSpins, 1);
+    press("watchadforspin");
+    backend.run(6 * 60);
+    EXPECT_EQ(store->getInt(keys::kMyFreeSpins, 1), spins + 1);
+    EXPECT_TRUE(shown("congratspanel"));
+    EXPECT_EQ(store->getInt(keys::kScore, 0), 1010);
+}
+
+// With adverts off, each rewarded button of the menu, reached as a player reaches it.
+TEST_F(MainMenu, WithAdvertsOffEveryRewardedButtonSaysSoAndPaysNothing) {
+    struct Case {
+        std::vector<std::string> way;
+        const char* button;
+    };
+    const Case cases[] = {
+        {{"freecoinBtn"}, "WatchAddforCoin"},
+        {{"shopBtn"}, "watchForOffer1"},
+        {{"PLayMode", "nextJet"}, "unlockWithAds"},
+        {{"PLayMode", "playButton", "modeBtn1"}, "unlockWithAdsBtn"},
+        {{"PLayMode", "playButton", "modeBtn0", "startBtn"}, "rewardedButton"},
+        {{"LotteryButton", "StartLottery"}, "WatchAdForCoins"},
+        {{"SpinWheelButton"}, "watchadforspin"},
+    };
+    ads->setEnabled(false);
+    for (const auto& c : cases) {
+        openMenu();
+        for (const auto& step : c.way) press(step);
+        ASSERT_TRUE(shown(c.button)) << c.button;
+        EXPECT_FALSE(shown("NoAdvertNotice")) << c.button;
+        const auto before = store->entries();
+        press(c.button);
+        EXPECT_TRUE(shown("NoAdvertNotice")) << c.button;
+        backend.run(6 * 60);
+        EXPECT_FALSE(shown("NoAdvertNotice")) << c.button;
+        const auto after = store->entries();
+        ASSERT_EQ(after.size(), before.size()) << c.button;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].key, before[i].key) << c.button;
+            EXPECT_EQ(after[i].value, before[i].value) << c.button << " " << after[i].key;
+        }
+    }
 }
 
 TEST(MenuContentFile, AnAddressThatIsNotHttpIsRefused) {

@@ -1,6 +1,6 @@
 #pragma once
-// The menu scene on the headless backend with a memory store, the advert manager, remote
-// switches and an analytics sink that keeps every event.
+// The menu scene on the headless backend with a memory store, the advert manager paying
+// through the reward dispatcher, remote switches and an analytics sink that keeps every event.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
 #include "progress/StoreKeys.h"
+#include "rewards/RewardManager.h"
 #include "scenes/SceneList.h"
 
 namespace kes::test {
@@ -27,6 +28,9 @@ protected:
     MenuTest() : backend(engine) {
         store = engine.addSystem(KeyValueStore::inMemory());
         ads = engine.addSystem(std::make_unique<AdsManager>());
+        // As the game's services do: every completed rewarded advert pays through the
+        // scene's dispatcher.
+        payRewardedAdvertsThroughDispatcher(*ads);
         remote = engine.addSystem(std::make_unique<RemoteSettings>());
         events = std::make_shared<MemoryAnalyticsSink>();
         Analytics::setSink(events);

@@ -68,6 +68,20 @@ TEST_P(MenuPlay, EveryBackButtonLeadsBackToTheExitConfirmationAndYesQuits) {
     EXPECT_NE(r.output.find("script passed"), std::string::npos) << tail(r.output);
 }
 
+// Headless only: the wheel's turn is twelve seconds of real time in a window.
+TEST(MenuRewardsPlay, TheCalendarIsClaimedAndClosedWithEscapeThenTheWheelIsSpun) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("kestrovane-menu-rewards-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const RunResult r = runGame("--headless --seed 1 --scene DidivarovuDoda --script " +
+                                    std::string(KESTROVANE_CONTENT_DIR) +
+                                    "/../scripts/play/menu-rewards.txt --data-dir " + data.string(),
+                                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(r.code, 0) << tail(r.output);
+    EXPECT_NE(r.output.find("script passed"), std::string::npos) << tail(r.output);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, MenuPlay,
                          ::testing::Values(MenuRun{"headless", "--headless"},
                                            MenuRun{"window", "--windowed 1280x720"}),

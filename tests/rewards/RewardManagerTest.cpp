@@ -4,6 +4,7 @@
 #include "rewards/RewardsFixture.h"
 #include "rewards/lottery.h"
 #include "rewards/spintimer.h"
+#include "scenes/MenuScene.h"
 
 namespace kes::test {
 namespace {
@@ -184,6 +185,37 @@ TEST_F(DoubleRewardTest, TheWatchedAdvertPays1000PerLevelAndOpensTheNextLevel) {
     run(5.1);
     EXPECT_FALSE(button("Xbutton")->interactable);
     EXPECT_FALSE(gm().claim->interactable) << "Next cannot pay a second time";
+    ASSERT_TRUE(backend.runUntil([&] { return lm().curLevel == 2; }, frames(10)));
+    EXPECT_EQ(get(keys::kScore), before + 1000);
+}
+
+// A rewarded advert watched in the menu leaves nothing behind: the level-complete panel's
+// double reward still pays its own row.
+TEST_F(DoubleRewardTest, AMenuAdvertBeforeTheLevelLeavesTheDoubleRewardItsOwnPayment) {
+    engine.scenes().registerScene("DidivarovuDoda", buildMenuScene);
+    engine.scenes().loadScene("DidivarovuDoda");
+    backend.run(2);
+    press("PLayMode");
+    backend.step();
+    press("nextJet");
+    backend.step();
+    press("unlockWithAds");
+    run(5.1);
+    ASSERT_EQ(get(keys::jetKey(1)), 1) << "the menu's advert paid its jet";
+
+    store->setInt(keys::kCompleteTutDone, 1);
+    startLevel(1);
+    backend.step();
+    completeLevel();
+    if (shown(gm().RewardCarPanel)) {
+        press("CollectVehicleRewardButton");
+        ASSERT_TRUE(backend.runUntil([&] { return shown(gm().pnLevelComplete); }, frames(10)));
+    }
+    ASSERT_TRUE(shown(gm().pnLevelComplete));
+    const int before = get(keys::kScore);
+    press("Xbutton");
+    run(5.1);
+    EXPECT_FALSE(button("Xbutton")->interactable);
     ASSERT_TRUE(backend.runUntil([&] { return lm().curLevel == 2; }, frames(10)));
     EXPECT_EQ(get(keys::kScore), before + 1000);
 }

@@ -68,9 +68,10 @@ TEST(InputMap, AMapWithoutOneOfTheGamesControlsIsRefused) {
         {R"({"axes": {}, "buttons": {}})", "in.json: /axes: missing axis \"Horizontal\""},
         {"{}", "in.json: /axes: missing axis \"Horizontal\""},
         {R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}}})",
-         "in.json: /buttons: missing button \"Fire1\""},
+         "in.json: /buttons: missing button \"Back\""},
         {R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}},
-             "buttons": {"Fire1": {}, "Fire4": {}, "Roll": {}}})",
+             "buttons": {"Back": {}, "Boost": {}, "Brake": {}, "Fire1": {}, "Fire4": {},
+                         "Pause": {}, "Roll": {}}})",
          "in.json: /buttons: missing button \"View\""},
         {R"({"axes": {}, "butons": {}})", "in.json: /butons: unknown member \"butons\""},
     };
@@ -82,10 +83,11 @@ TEST(InputMap, AMapWithoutOneOfTheGamesControlsIsRefused) {
     // Every control bound, even to nothing, and a control of the map's own is fine.
     const InputMapLoad bare = parseInputMap(
         R"({"axes": {"Horizontal": {}, "Mouse X": {}, "Mouse Y": {}, "Vertical": {}},
-            "buttons": {"Fire1": {}, "Fire4": {}, "Roll": {}, "View": {}, "Boost": {}}})",
+            "buttons": {"Back": {}, "Boost": {}, "Brake": {}, "Fire1": {}, "Fire4": {},
+                        "Pause": {}, "Roll": {}, "View": {}, "Spare": {}}})",
         "in.json");
     EXPECT_EQ(bare.error, "");
-    EXPECT_TRUE(bare.map.buttons.count("Boost"));
+    EXPECT_TRUE(bare.map.buttons.count("Spare"));
 }
 
 }  // namespace

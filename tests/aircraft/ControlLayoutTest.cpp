@@ -84,8 +84,7 @@ TEST_F(ControlLayoutTest, ADragTo200By150IsWhereTheNextGameplaySceneShowsIt) {
     const glm::vec2 at = placeOf("pn_Cf2/FireControls");
     EXPECT_NEAR(at.x, 200.0f, 1e-3f);
     EXPECT_NEAR(at.y, 150.0f, 1e-3f);
-    ASSERT_NE(findObjectByPath(engine, "pn_Cf2/FireControls")->getComponent<Fire_Drop>(),
-              nullptr);
+    ASSERT_NE(findObjectByPath(engine, "pn_Cf2/FireControls")->getComponent<Fire_Drop>(), nullptr);
 }
 
 TEST_F(ControlLayoutTest, DraggingOneControlLeavesEveryOtherSlotAsItWas) {

@@ -31,6 +31,7 @@ void printUsage(std::ostream& out) {
            "  --frames N           quit after N frames\n"
            "  --screenshot FILE    save the last frame as PNG (with --frames)\n"
            "  --ads on|off         the development advert manager (default on)\n"
+           "  --effects on|off     store the post-processing setting before the first scene\n"
            "  --help, --version\n";
 }
 
@@ -109,6 +110,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--ads") {
             if (!value(a, v) || (v != "on" && v != "off")) return fail("--ads needs on or off");
             o.adsEnabled = v == "on";
+        } else if (a == "--effects") {
+            if (!value(a, v) || (v != "on" && v != "off")) return fail("--effects needs on or off");
+            o.effects = v == "on";
         } else {
             return fail("unknown argument '" + a + "'");
         }

@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<std::string> screenshot;
     bool adsEnabled = true;
+    std::optional<bool> effects;  // --effects: stored as the post-processing setting
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "scenes/EnvironmentScenes.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayUnits.h"
 #include "scenes/PlayerJet.h"
@@ -67,6 +68,7 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
         Log::error("gameplay scene: ", e.what());
     }
     buildGamePlayInterface(engine, *lm, *gm, content);
+    addGamePlayEffects(engine, *view, *lm, *gm, content);
 }
 
 void registerGamePlayScenes(Engine& engine) {

@@ -170,13 +170,24 @@ void MobilePostProcessing::applySettings(RenderTexture* source) {
     }
 }
 
+void MobilePostProcessing::dropBorrowedSource(RenderTexture& source) {
+    // A borrowed camera image must not outlive this step in the material.
+    if (material->getTexture(ids().BlurTex).get() == &source)
+        material->setTexture(ids().BlurTex, nullptr);
+}
+
 void MobilePostProcessing::onRenderImage(RenderTexture& source, RenderTexture& destination) {
     applySettings(&source);
     // 7. The composite.
     Graphics::blit(source, destination, material.get(), 1);
-    // A borrowed camera image must not outlive this step in the material.
-    if (material->getTexture(ids().BlurTex).get() == &source)
-        material->setTexture(ids().BlurTex, nullptr);
+    dropBorrowedSource(source);
+}
+
+bool MobilePostProcessing::onRenderImageToScreen(RenderTexture& source) {
+    applySettings(&source);
+    Graphics::blitToScreen(source, material.get(), 1);
+    dropBorrowedSource(source);
+    return true;
 }
 
 void MobilePostProcessing::onDestroy() {

@@ -63,6 +63,8 @@ public:
     void update() override;
     void Convert3D(const Texture2D& strip);
     void onRenderImage(RenderTexture& source, RenderTexture& destination) override;
+    // The same render step with its final draw into the window.
+    bool onRenderImageToScreen(RenderTexture& source) override;
     void onDestroy() override;
 
     // The settings as keywords and properties, as the render step sets them before its
@@ -73,6 +75,7 @@ protected:
     virtual const PostProcessingIds& ids() const = 0;
 
 private:
+    void dropBorrowedSource(RenderTexture& source);
     std::shared_ptr<RenderTexture> blurredTexture(RenderTexture& source);
     void keyword(const char* name, bool on);
 };

@@ -57,7 +57,12 @@ void main() {
     vec2 cd = uv - 0.5;
     uv = 0.5 + cd * (1.0 + _LensDistortion * dot(cd, cd));
 #endif
+#if DISTORTION
     vec4 col = texture(_MainTex, uv);
+#else
+    // Undistorted, each output pixel is one source pixel: a plain fetch, no filtering.
+    vec4 col = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+#endif
 #if CHROMA
     // Red and blue are read apart along the radius, further toward the edges with the
     // fish-eye factor; _Offset is in pixels.

@@ -81,7 +81,8 @@ Color gradeColor(Grade grade, Color in) {
         c.b = in.b * 1.02f + 0.04f * (1.0f - l);
         c = glm::mix(Color(l, l, l, 1), c, 1.06f);
     }
-    for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k], 0.0f, 1.0f);
+    // A touch more contrast for both.
+    for (int k = 0; k < 3; ++k) c[k] = std::clamp((c[k] - 0.5f) * 1.05f + 0.5f, 0.0f, 1.0f);
     c.a = 1.0f;
     return c;
 }

@@ -42,20 +42,20 @@ std::shared_ptr<Texture2D> gradeStrip(Grade grade) {
     return strip;
 }
 
-// Sun-baked: a warm grade, a soft glow off the sand and sky, a brown-edged vignette.
+// Sun-baked: a warm grade, a soft glow off the sand and sky, a brown-edged vignette. The
+// grade strips carry the contrast and saturation too, which saves the colour filter's work.
 void tuneDesert(MobilePostProcessing& p) {
     p.Bloom = true;
     p.BloomColor = rgb(0xffe2b8);
     p.BloomAmount = 0.35f;
-    p.BloomDiffuse = 0.5f;
+    // Three passes at a quarter, an eighth and a quarter of the screen: the widest glow
+    // for the fewest pixels drawn.
+    p.BloomDiffuse = 0.7f;
     p.BloomThreshold = 0.85f;
     p.BloomSoftness = 0.5f;
     p.LUT = true;
     p.LutAmount = 0.8f;
     p.SourceLut = gradeStrip(Grade::WarmDesert);
-    p.ImageFiltering = true;
-    p.Contrast = 0.05f;
-    p.Saturation = 0.05f;
     p.Vignette = true;
     p.VignetteColor = rgb(0x4a3018);
     p.VignetteAmount = 0.0f;
@@ -67,15 +67,12 @@ void tuneGreen(MobilePostProcessing& p) {
     p.Bloom = true;
     p.BloomColor = rgb(0xe8fff0);
     p.BloomAmount = 0.3f;
-    p.BloomDiffuse = 0.45f;
+    p.BloomDiffuse = 0.7f;
     p.BloomThreshold = 0.85f;
     p.BloomSoftness = 0.5f;
     p.LUT = true;
     p.LutAmount = 0.8f;
     p.SourceLut = gradeStrip(Grade::CoolGreen);
-    p.ImageFiltering = true;
-    p.Contrast = 0.05f;
-    p.Saturation = 0.08f;
     p.Vignette = true;
     p.VignetteColor = rgb(0x142a20);
     p.VignetteAmount = 0.0f;

@@ -34,6 +34,7 @@ void MaterialTintFader::fader() {
     startSequence(FadeInOut());
 }
 
+// A zero duration is one step, not a division by zero that would paint NaN.
 Sequence MaterialTintFader::FadeInOut() {
     for (;;) {
         if (fadeCount >= 2) {
@@ -42,14 +43,14 @@ Sequence MaterialTintFader::FadeInOut() {
         }
         currentColor = startColor;
         for (float t = 0.0f; t < 0.6f;) {
-            t += Time::deltaTime() / fadeInDuration;
+            t += fadeInDuration > 0.0f ? Time::deltaTime() / fadeInDuration : 0.6f;
             paint(glm::mix(currentColor, targetColor, t));
             co_await nextFrame();
         }
         // The colour jumps from the 60 % mix to the full target here, as the pulse is built.
         currentColor = targetColor;
         for (float t = 0.0f; t < 0.6f;) {
-            t += Time::deltaTime() / fadeOutDuration;
+            t += fadeOutDuration > 0.0f ? Time::deltaTime() / fadeOutDuration : 0.6f;
             paint(glm::mix(currentColor, startColor, t));
             co_await nextFrame();
         }

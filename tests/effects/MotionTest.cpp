@@ -226,6 +226,16 @@ TEST_F(TintPulse, QuittingPutsTheStartColourBack) {
     EXPECT_EQ(MaterialTintFader::instance, nullptr) << "cleared with its component";
 }
 
+TEST_F(TintPulse, AZeroDurationStepsAtOnceAndNeverPaintsNaN) {
+    fader->fadeInDuration = 0.0f;
+    fader->fadeOutDuration = 0.0f;
+    backend.step();
+    fader->fader();
+    backend.run(10);
+    EXPECT_EQ(fader->fadeCount, 2);
+    EXPECT_EQ(material->color(), fader->targetColor);
+}
+
 TEST(WakeUpRow, ElementsComeAliveOneByOneEveryInterval) {
     Engine engine;
     HeadlessBackend backend(engine);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <map>
 
 #if __has_include(<espeak-ng/speak_lib.h>)
 #include <espeak-ng/speak_lib.h>
@@ -34,14 +35,25 @@ struct SpeechSynth::Library {
     decltype(&espeak_Synth) synth = nullptr;
     decltype(&espeak_Synchronize) synchronize = nullptr;
     decltype(&espeak_Terminate) terminate = nullptr;
-    ~Library() {
-        if (terminate && sampleRate > 0) terminate();
-        if (handle) dlclose(handle);
-    }
+    bool ready = false;
+    std::string why;
 };
 #else
-struct SpeechSynth::Library {};
+struct SpeechSynth::Library {
+    bool ready = false;
+    std::string why;
+};
 #endif
+
+namespace {
+// The speech library keeps process-wide state: it is loaded and started once per process
+// and never shut down, so every synthesiser naming the same file shares it (starting it
+// twice, or stopping it under another user, hangs it).
+std::map<std::string, std::unique_ptr<SpeechSynth::Library>>& loadedLibraries() {
+    static std::map<std::string, std::unique_ptr<SpeechSynth::Library>> libraries;
+    return libraries;
+}
+}  // namespace
 
 SpeechSynth::SpeechSynth(std::string library) : name_(std::move(library)) {}
 SpeechSynth::~SpeechSynth() = default;
@@ -52,21 +64,25 @@ SpeechSynth& SpeechSynth::shared() {
 }
 
 bool SpeechSynth::available() {
-    if (!tried_) {
-        tried_ = true;
-        if (!load()) lib_.reset();
+    if (!lib_) {
+        auto& slot = loadedLibraries()[name_];
+        if (!slot) {
+            slot = std::make_unique<Library>();
+            slot->ready = load(*slot, name_);
+        }
+        lib_ = slot.get();
     }
-    return lib_ != nullptr;
+    if (!lib_->ready) why_ = lib_->why;
+    return lib_->ready;
 }
 
-bool SpeechSynth::load() {
+bool SpeechSynth::load(Library& l, const std::string& name) {
+    std::string& why = l.why;
 #if KES_HAVE_ESPEAK
-    lib_ = std::make_unique<Library>();
-    Library& l = *lib_;
-    l.handle = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    l.handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!l.handle) {
         const char* e = dlerror();
-        why_ = "cannot load " + name_ + ": " + (e ? e : "not found");
+        why = "cannot load " + name + ": " + (e ? e : "not found");
         return false;
     }
     auto sym = [&](auto& fn, const char* name) {
@@ -77,17 +93,17 @@ bool SpeechSynth::load() {
         !sym(l.setVoice, "espeak_SetVoiceByName") || !sym(l.setParameter, "espeak_SetParameter") ||
         !sym(l.synth, "espeak_Synth") || !sym(l.synchronize, "espeak_Synchronize") ||
         !sym(l.terminate, "espeak_Terminate")) {
-        why_ = name_ + " lacks the speech functions the game needs";
+        why = name + " lacks the speech functions the game needs";
         return false;
     }
     l.sampleRate = l.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (l.sampleRate <= 0) {
-        why_ = name_ + " did not start (is espeak-ng-data installed?)";
+        why = name + " did not start (is espeak-ng-data installed?)";
         return false;
     }
     l.setCallback(collectSamples);
     if (l.setVoice("en") != EE_OK) {
-        why_ = name_ + " has no English voice";
+        why = name + " has no English voice";
         return false;
     }
     // A clipped, level delivery: a little quicker and lower than the default.
@@ -96,7 +112,7 @@ bool SpeechSynth::load() {
     l.setParameter(espeakRANGE, 30, 0);
     return true;
 #else
-    why_ = "built without the eSpeak NG headers";
+    why = "built without the eSpeak NG headers";
     return false;
 #endif
 }

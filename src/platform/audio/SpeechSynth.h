@@ -30,12 +30,12 @@ public:
     // Speaks `text` in English into samples; false when unavailable or nothing came out.
     bool speak(const std::string& text, Speech& out);
 
-private:
     struct Library;
-    bool load();
+
+private:
+    static bool load(Library& library, const std::string& name);
     std::string name_;
-    std::unique_ptr<Library> lib_;
-    bool tried_ = false;
+    Library* lib_ = nullptr;  // shared by every synthesiser of the same library
     std::string why_;
 };
 

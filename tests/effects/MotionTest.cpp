@@ -220,9 +220,10 @@ TEST_F(TintPulse, QuittingPutsTheStartColourBack) {
     backend.step();
     fader->fader();
     backend.run(3);
-    EXPECT_NE(material->color(), fader->startColor);
-    engine.shutdown();
-    EXPECT_EQ(material->color(), fader->startColor);
+    const Color start = fader->startColor;
+    EXPECT_NE(material->color(), start);
+    engine.shutdown();  // the fader goes with everything else
+    EXPECT_EQ(material->color(), start);
     EXPECT_EQ(MaterialTintFader::instance, nullptr) << "cleared with its component";
 }
 

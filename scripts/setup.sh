@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake make pkg-config libsdl2-dev libglm-dev libsqlite3-dev nlohmann-json3-dev
           libstb-dev libopenal-dev libbullet-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+          libgtest-dev libgmock-dev libbenchmark-dev clang-format libespeak-ng-dev
+          espeak-ng-data)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

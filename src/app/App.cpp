@@ -126,10 +126,11 @@ KeyValueStore* addCoreSystems(Engine& engine, const Options& options) {
     return engine.addSystem(KeyValueStore::open(storeFile(folder)));
 }
 
-// --level and --jet hand their choice over through the store, as the menu does.
+// --level, --jet and --effects hand their choice over through the store, as the menu does.
 void applySelections(KeyValueStore& store, const Options& options) {
     if (options.level) store.setInt(keys::kLevel, *options.level);
     if (options.jet) Preferences::SetCurrentPlayer(*options.jet);
+    if (options.effects) store.setInt(keys::kPostProcessing, *options.effects ? 1 : 0);
     store.flush();
 }
 

@@ -39,6 +39,7 @@ void printUsage(std::ostream& out) {
            "  --ads on|off         the development advert manager (default on)\n"
            "  --analytics on|off   write analytics events to the data folder (default on)\n"
            "  --fps-cap N          keep to N frames a second instead of vsync\n"
+           "  --effects on|off     store the post-processing setting before the first scene\n"
            "  --help, --version\n";
 }
 
@@ -144,6 +145,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(a, v) || !parseNumber(v, n) || n < 1 || n > 1000)
                 return fail("--fps-cap needs frames a second, 1 to 1000");
             o.fpsCap = n;
+        } else if (a == "--effects") {
+            if (!value(a, v) || (v != "on" && v != "off")) return fail("--effects needs on or off");
+            o.effects = v == "on";
         } else {
             return fail("unknown argument '" + a + "'");
         }

@@ -61,6 +61,11 @@ inline constexpr const char* kTutDoneSpin = "tutDoneSpin";
 inline constexpr const char* kCompleteTutDone = "completeTutDone";
 inline constexpr const char* kPrivacy = "privacy";
 
+// ---- Settings (int) ----
+// 1 = the levels' post-processing (grade, bloom, vignette) is drawn; 0 = off.
+inline constexpr const char* kPostProcessing = "postProcessing";
+inline constexpr int kPostProcessingDefault = 1;
+
 // ---- Wallet and rewards ----
 inline constexpr const char* kDiamond = "diamond";          // int
 inline constexpr const char* kBullets = "Bullets";          // int

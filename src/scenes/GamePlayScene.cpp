@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "scenes/EnvironmentScenes.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayUnits.h"
 #include "scenes/PlayerJet.h"
@@ -69,6 +70,7 @@ void buildGamePlayScene(Engine& engine, const GameContent& content) {
     }
     buildGamePlayInterface(engine, *lm, *gm, content);
     addGamePlayRewardDispatcher(engine, *gm);
+    addGamePlayEffects(engine, *view, *lm, *gm, content);
 }
 
 void registerGamePlayScenes(Engine& engine) {

@@ -51,7 +51,10 @@ TEST_F(GamePlayTest, TheInterfaceAppearsAfter3AndAHalfSecondsWithTheObjectiveFor
     EXPECT_TRUE(shown(lm().gameplayPanel));
     EXPECT_TRUE(shown(lm().gameplayButtons));
     EXPECT_TRUE(shown(lm().objecivePanel));
-    EXPECT_EQ(lm().objecivePanelText->text, content.levels.levels[2].objective);
+    // The objective types out, a few characters a frame.
+    const std::string& objective = content.levels.levels[2].objective;
+    EXPECT_EQ(objective.rfind(lm().objecivePanelText->text, 0), 0u) << "a prefix of it";
+    EXPECT_LT(lm().objecivePanelText->text.size(), objective.size());
     EXPECT_TRUE(lm().pauseButton->interactable);
     EXPECT_TRUE(lm().camButton->interactable);
     for (auto& group : lm().UiTutComponents)
@@ -59,6 +62,7 @@ TEST_F(GamePlayTest, TheInterfaceAppearsAfter3AndAHalfSecondsWithTheObjectiveFor
     EXPECT_EQ(lm().instruction->sprite, lm().instructionSprites[1]) << "the default picture";
     run(5.0 - 1.0 / 60);
     EXPECT_TRUE(shown(lm().objecivePanel));
+    EXPECT_EQ(lm().objecivePanelText->text, objective);
     backend.step();
     EXPECT_FALSE(shown(lm().objecivePanel));
 }

@@ -20,6 +20,10 @@ void Graphics::blit(Texture& source, RenderTexture& destination, const Material*
         destination.noteDrawn();
 }
 
+void Graphics::blitToScreen(Texture& source, const Material* material, int pass) {
+    if (auto* r = activeRenderer()) r->blit(source, nullptr, material, pass);
+}
+
 bool Graphics::available() {
     return activeRenderer() != nullptr;
 }

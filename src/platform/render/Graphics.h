@@ -12,6 +12,8 @@ public:
     // material is null). The material reads source as "_MainTex".
     static void blit(Texture& source, RenderTexture& destination,
                      const Material* material = nullptr, int pass = 0);
+    // The same into the window, for the last step of a window camera's effects.
+    static void blitToScreen(Texture& source, const Material* material = nullptr, int pass = 0);
     // Whether a GPU renderer is drawing (false headless).
     static bool available();
     // Reads a render texture's pixels back to the CPU; nullptr headless.

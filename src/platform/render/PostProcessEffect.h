@@ -11,6 +11,10 @@ class PostProcessEffect : public Component {
 public:
     // After the camera rendered: read source, write destination (both the camera's size).
     virtual void onRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+    // The last effect of a camera that draws into the window may write its result straight
+    // into the window (Graphics::blitToScreen), which saves a full-screen copy; false when
+    // it does not, and onRenderImage is called instead.
+    virtual bool onRenderImageToScreen(RenderTexture& /*source*/) { return false; }
 };
 
 }  // namespace kes

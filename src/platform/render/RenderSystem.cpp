@@ -57,13 +57,18 @@ void RenderSystem::render() {
         const int h = target ? target->height() : r.screenSize().y;
         auto source = RenderTexture::getTemporary(w, h, true);
         r.renderCamera(*cam, source.get());
-        for (PostProcessEffect* e : effects) {
+        bool drawn = false;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            if (i + 1 == effects.size() && !target && effects[i]->onRenderImageToScreen(*source)) {
+                drawn = true;
+                break;
+            }
             auto destination = RenderTexture::getTemporary(w, h, false);
-            e->onRenderImage(*source, *destination);
+            effects[i]->onRenderImage(*source, *destination);
             RenderTexture::releaseTemporary(source);
             source = destination;
         }
-        r.blit(*source, target, nullptr, 0);
+        if (!drawn) r.blit(*source, target, nullptr, 0);
         RenderTexture::releaseTemporary(source);
     }
     if (auto* overlay = Engine::current().system<OverlayPass>()) overlay->paintOverlay(r);

@@ -67,6 +67,7 @@ void RenderSystem::render() {
         RenderTexture::releaseTemporary(source);
     }
     if (auto* overlay = Engine::current().system<OverlayPass>()) overlay->paintOverlay(r);
+    r.endFrame();
     ++frames_;
 }
 

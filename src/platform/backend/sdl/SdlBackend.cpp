@@ -161,6 +161,7 @@ struct SdlBackend::Impl {
     int nextFinger = 0;
     Uint64 lastCounter = 0;
     bool sdlUp = false;
+    bool offscreen = false;
     glm::vec2 stick{0.0f};
 };
 
@@ -185,6 +186,8 @@ bool SdlBackend::open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("SDL: ") + SDL_GetError());
     impl_->sdlUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    impl_->offscreen = driver && std::string(driver) == "offscreen";
     // Game controllers are optional; a machine without the subsystem still plays.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::info("no game controller support: ", SDL_GetError());
@@ -381,6 +384,9 @@ void SdlBackend::frame() {
 
 void SdlBackend::present() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    // An invisible surface's swap waits for nothing: without this the program queues frames
+    // faster than a software renderer draws them, and its memory grows without bound.
+    if (impl_->offscreen && renderer_) renderer_->finish();
 }
 
 void SdlBackend::step() {

@@ -126,6 +126,7 @@ GlRenderer::~GlRenderer() {
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
     if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
     if (uiVbo_) gl::DeleteBuffers(1, &uiVbo_);
+    if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
 
 std::string GlRenderer::rendererName() const {
@@ -211,7 +212,49 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     screen_ = glm::max(drawableSize, glm::ivec2(1));
     time_ = time;
     drawCalls_ = 0;
+    verticesSent_ = 0;
     collectGarbage();
+    if (counting_ && queries_[0]) {
+        gl::BeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries_[0]);
+        gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);
+        queriesOpen_ = true;
+    }
+}
+
+void GlRenderer::setCountingShaded(bool on) {
+    counting_ = on;
+    if (!on || queries_[0]) return;
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    gl::GenQueries(2, queries_);
+    // Drivers without pipeline statistics refuse the query kind: leave counting off.
+    gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);
+    const bool works = gl::GetError() == GL_NO_ERROR;
+    if (works) gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    if (!works) {
+        gl::DeleteQueries(2, queries_);
+        queries_[0] = queries_[1] = 0;
+        counting_ = false;
+    }
+}
+
+void GlRenderer::finish() {
+    gl::Finish();
+}
+
+void GlRenderer::endFrame() {
+    lastStats_ = FrameStats{};
+    lastStats_.drawCalls = drawCalls_;
+    lastStats_.verticesSent = verticesSent_;
+    if (!queriesOpen_) return;
+    gl::EndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+    gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    queriesOpen_ = false;
+    GLuint64 v = 0, f = 0;
+    gl::GetQueryObjectui64v(queries_[0], GL_QUERY_RESULT, &v);
+    gl::GetQueryObjectui64v(queries_[1], GL_QUERY_RESULT, &f);
+    lastStats_.verticesShaded = static_cast<std::int64_t>(v);
+    lastStats_.pixelsShaded = static_cast<std::int64_t>(f);
 }
 
 // ---------------------------------------------------------------- resources
@@ -436,6 +479,7 @@ void GlRenderer::drawFullscreen() {
     gl::BindVertexArray(fullscreenVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    verticesSent_ += 3;
 }
 
 // ---------------------------------------------------------------- cameras
@@ -688,6 +732,7 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     gl::BindVertexArray(mesh.gpu().vertexArray);
     gl::DrawElements(GL_TRIANGLES, mesh.gpu().indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    verticesSent_ += mesh.gpu().indexCount;
 }
 
 void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
@@ -804,6 +849,7 @@ void GlRenderer::paintTriangles(const std::vector<ScreenVertex>& vertices, Textu
                    vertices.data(), GL_STREAM_DRAW);
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++drawCalls_;
+    verticesSent_ += static_cast<std::int64_t>(vertices.size());
 }
 
 void GlRenderer::endPainting() {

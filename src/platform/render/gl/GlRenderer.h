@@ -48,6 +48,22 @@ public:
     // Draw calls issued since beginFrame.
     int drawCalls() const { return drawCalls_; }
 
+    // What the last whole frame cost: draws, vertices sent, and (when counting is on and the
+    // driver has pipeline statistics) vertices and pixels shaded; -1 where unknown.
+    struct FrameStats {
+        int drawCalls = 0;
+        std::int64_t verticesSent = 0;
+        std::int64_t verticesShaded = -1;
+        std::int64_t pixelsShaded = -1;
+    };
+    // Shader invocation counting waits for the GPU at the end of each frame: benches only.
+    void setCountingShaded(bool on);
+    // Waits until every command sent so far is drawn.
+    void finish();
+    // End of a frame: closes the frame's counts.
+    void endFrame();
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+
 private:
     GlRenderer() = default;
     struct Program;
@@ -87,7 +103,11 @@ private:
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
     int drawCalls_ = 0;
-    unsigned int framebuffer_ = 0;  // the framebuffer drawing goes to now (0: the window)
+    std::int64_t verticesSent_ = 0;
+    FrameStats lastStats_;
+    bool counting_ = false, queriesOpen_ = false;
+    unsigned int queries_[2] = {0, 0};  // vertex and fragment shader invocations
+    unsigned int framebuffer_ = 0;      // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
     unsigned int uiVao_ = 0, uiVbo_ = 0;
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;

@@ -14,6 +14,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/VideoPlayer.h"
+#include "platform/render/gl/SkyCube.h"
 #include "platform/ui/UiFactory.h"
 
 namespace kes::test {
@@ -83,6 +84,33 @@ TEST_F(Drawing, SkyMaterialShadesFromTheTopColourToTheHorizon) {
     const Color top = pixel(kWidth / 2, kHeight - 2), low = pixel(kWidth / 2, 2);
     EXPECT_GT(top.b - top.r, 0.3f) << "high in the sky is blue";
     EXPECT_GT(low.r, top.r + 0.2f) << "nearer the horizon is paler";
+}
+
+TEST_F(Drawing, SkyShowsTheColourOfTheDirectionLookedAlongWhicheverWayTheCameraTurns) {
+    // Every face of the baked sky, and the sun's glow, where the camera looks (a little off
+    // the horizon itself, where the gradient turns on a pixel).
+    struct Case {
+        glm::vec3 euler;  // pitch, yaw, roll in degrees
+    } cases[] = {{{-6, 0, 0}},  {{-6, 90, 0}},  {{-6, 180, 0}},   {{-6, -90, 0}}, {{-80, 0, 0}},
+                 {{80, 30, 0}}, {{-25, 40, 0}}, {{-35, -60, 20}}, {{-24, 12, 0}}};
+    const auto sky = makeSkyMaterial(Environment::Desert);
+    const SkyLook look = skyLookOf(*sky);
+    for (const Case& k : cases) {
+        Camera* c = nullptr;
+        engine->buildScope([&] {
+            c = addCamera(*engine, colors::black);
+            c->clearFlags = CameraClear::Skybox;
+            c->skybox = sky;
+            c->transform().setEulerAngles(k.euler);
+        });
+        draw();
+        const glm::vec3 want = glm::min(skyColour(look, c->transform().forward()), glm::vec3(1.0f));
+        const Color got = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(got.r, want.r, 3.0f / 255) << glm::to_string(k.euler);
+        EXPECT_NEAR(got.g, want.g, 3.0f / 255) << glm::to_string(k.euler);
+        EXPECT_NEAR(got.b, want.b, 3.0f / 255) << glm::to_string(k.euler);
+        clearWorld();
+    }
 }
 
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {

@@ -107,6 +107,7 @@ bool GlRenderer::build(std::string* error) {
                             reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
+    gl::Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
     // (Lit variants depend on the lights of the frame and are built when first drawn.)
     for (const char* name : {"Sky", "Blit", "UI"}) {
@@ -126,6 +127,7 @@ GlRenderer::~GlRenderer() {
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
     if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
     if (uiVbo_) gl::DeleteBuffers(1, &uiVbo_);
+    if (skyCube_) gl::DeleteTextures(1, &skyCube_);
     if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
 
@@ -742,6 +744,8 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
     bindMaterial(*p, sky, 0);
+    bindSkyCube(sky);
+    gl::Uniform1i(p->loc("_SkyCube"), 0);
     gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
                          glm::value_ptr(glm::inverse(pass.viewProj)));
     gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(pass.position));
@@ -749,6 +753,29 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;
+}
+
+void GlRenderer::bindSkyCube(const Material& sky) {
+    // Fine enough that the sun's disc keeps its edge; baked again only when the look changes.
+    constexpr int kFace = 256;
+    const SkyLook look = skyLookOf(sky);
+    const bool stale = !skyCube_ || !(look == skyCubeLook_);
+    if (!skyCube_) gl::GenTextures(1, &skyCube_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+    if (!stale) return;
+    const auto faces = skyCubeFaces(look, kFace);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int f = 0; f < 6; ++f)
+        gl::TexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, kFace,
+                       kFace, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       faces[static_cast<std::size_t>(f)].data());
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    skyCubeLook_ = look;
 }
 
 void GlRenderer::clearWindow(glm::vec4 c) {

@@ -13,6 +13,7 @@
 
 #include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/SkyCube.h"
 
 namespace kes {
 
@@ -98,6 +99,8 @@ private:
     void useCameraProgram(Program& p, CameraPass& pass);
     // The sky on the far plane, where nothing opaque was drawn.
     void drawSky(const Material& sky, CameraPass& pass);
+    // Binds the sky's baked cube to unit 0, baking it first when the look changed.
+    void bindSkyCube(const Material& sky);
     void collectGarbage();
 
     glm::ivec2 screen_{1280, 720};
@@ -112,6 +115,8 @@ private:
     unsigned int uiVao_ = 0, uiVbo_ = 0;
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
+    unsigned int skyCube_ = 0;  // the last sky drawn, baked (see SkyCube.h)
+    SkyLook skyCubeLook_;
 };
 
 }  // namespace kes

@@ -191,31 +191,28 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
-float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }
-in vec2 v_uv;
-in vec2 v_ndc;
+// The sky: the direction through each corner of the screen-covering triangle, interpolated
+// (exact, since points on the far plane are an affine image of the screen), looks up the
+// colours baked into a cube around the viewer.
+const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
-uniform vec4 _TopColor;
-uniform vec4 _HorizonColor;
-uniform vec4 _BottomColor;
-uniform vec4 _SunColor;
-uniform vec4 _SunDirection;
-out vec4 fragColor;
+out vec3 v_dir;
 void main() {
-    vec4 w = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - u_cameraPos);
-    float h = dir.y;
-    vec3 c = h > 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, sqrt(h))
-                     : mix(_HorizonColor.rgb, _BottomColor.rgb, sqrt(-h));
-    vec3 s = normalize(_SunDirection.xyz);
-    float d8 = pow8(max(dot(dir, s), 0.0));
-    float d32 = d8 * d8 * d8 * d8;
-    float d1024 = pow8(pow8(d32 * d32)) ;
-    c += _SunColor.rgb * (d1024 * 2.0 + d32 * 0.35);
-    fragColor = vec4(c, 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    vec4 w = u_invViewProj * vec4(ndc, 1.0, 1.0);
+    v_dir = w.xyz / w.w - u_cameraPos;
+    // On the far plane: the sky stays behind everything.
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
+uniform samplerCube _SkyCube;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(_SkyCube, v_dir).rgb, 1.0); }
 )";
 
 const char* kBlitFragment = R"(
@@ -412,7 +409,7 @@ const Source* find(const std::string& shader, int pass) {
         {{"Water", 0}, {kMeshVertex, kWaterFragment, {}}},
         {{"Cloud", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
-        {{"Sky", 0}, {kFullscreenVertex, kSkyFragment, {}}},
+        {{"Sky", 0}, {kSkyVertex, kSkyFragment, {}}},
         {{"Blit", 0}, {kFullscreenVertex, kBlitFragment, {}}},
         {{"PostProcess", 0}, {kFullscreenVertex, kPostBlurFragment, {}}},
         {{"PostProcess", 1}, {kFullscreenVertex, kPostCompositeFragment, kPostKeywords}},

@@ -92,19 +92,21 @@ std::uint64_t g_nextContext = 1;
 bool GlRenderer::build(std::string* error) {
     detail::setGpuContext(g_nextContext++);
     gl::GenVertexArrays(1, &fullscreenVao_);
-    gl::GenVertexArrays(1, &uiVao_);
-    gl::GenBuffers(1, &uiVbo_);
-    gl::BindVertexArray(uiVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl::EnableVertexAttribArray(kPosition);
-    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
-    gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
-    gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
+    gl::GenVertexArrays(kUiBuffers, uiVao_);
+    gl::GenBuffers(kUiBuffers, uiVbo_);
+    for (int i = 0; i < kUiBuffers; ++i) {
+        gl::BindVertexArray(uiVao_[i]);
+        gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_[i]);
+        gl::EnableVertexAttribArray(kPosition);
+        gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
+        gl::EnableVertexAttribArray(kUv);
+        gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
+        gl::EnableVertexAttribArray(kColor);
+        gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
+    }
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
     gl::Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -125,8 +127,8 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, p] : programs_)
         if (p && p->id) gl::DeleteProgram(p->id);
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
-    if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
-    if (uiVbo_) gl::DeleteBuffers(1, &uiVbo_);
+    if (uiVao_[0]) gl::DeleteVertexArrays(kUiBuffers, uiVao_);
+    if (uiVbo_[0]) gl::DeleteBuffers(kUiBuffers, uiVbo_);
     if (skyCube_) gl::DeleteTextures(1, &skyCube_);
     if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
@@ -841,45 +843,70 @@ void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
 }
 
 bool GlRenderer::beginPainting() {
-    Program* p = program("UI", 0, {});
-    if (!p) return false;
-    bindTarget(nullptr);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::UseProgram(p->id);
-    gl::Uniform2f(p->loc("u_screen"), float(screen_.x), float(screen_.y));
-    gl::Uniform1i(p->loc("_MainTex"), 0);
-    gl::BindVertexArray(uiVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    if (!program("UI", 0, {})) return false;
+    uiVertices_.clear();
+    uiDraws_.clear();
+    uiClip_ = glm::vec4(0.0f);
     return true;
 }
 
 void GlRenderer::setClip(glm::vec4 pixels) {
-    if (pixels.z > 0) {
-        gl::Enable(GL_SCISSOR_TEST);
-        gl::Scissor(
-            static_cast<GLint>(std::floor(pixels.x)), static_cast<GLint>(std::floor(pixels.y)),
-            static_cast<GLsizei>(std::ceil(pixels.z)), static_cast<GLsizei>(std::ceil(pixels.w)));
-    } else {
-        gl::Disable(GL_SCISSOR_TEST);
-    }
+    uiClip_ = pixels;
 }
 
+// The interface's triangles are gathered and sent in one upload at the end: replacing a
+// buffer the frame's drawing still reads makes a software renderer finish that drawing first.
 void GlRenderer::paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) {
     if (vertices.empty()) return;
-    gl::ActiveTexture(GL_TEXTURE0);
     Texture& tex = texture ? *texture : static_cast<Texture&>(*white_);
-    gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ScreenVertex)),
-                   vertices.data(), GL_STREAM_DRAW);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
-    verticesSent_ += static_cast<std::int64_t>(vertices.size());
+    const GLuint name = textureName(tex);
+    const auto first = static_cast<int>(uiVertices_.size());
+    uiVertices_.insert(uiVertices_.end(), vertices.begin(), vertices.end());
+    UiDraw* last = uiDraws_.empty() ? nullptr : &uiDraws_.back();
+    if (last && last->texture == name && last->clip == uiClip_ &&
+        last->first + last->count == first)
+        last->count += static_cast<int>(vertices.size());
+    else
+        uiDraws_.push_back({name, uiClip_, first, static_cast<int>(vertices.size())});
 }
 
 void GlRenderer::endPainting() {
+    Program* p = program("UI", 0, {});
+    if (p && !uiDraws_.empty()) {
+        bindTarget(nullptr);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::UseProgram(p->id);
+        gl::Uniform2f(p->loc("u_screen"), float(screen_.x), float(screen_.y));
+        gl::Uniform1i(p->loc("_MainTex"), 0);
+        // A buffer of its own each frame, so the upload never waits for a frame in flight.
+        uiBuffer_ = (uiBuffer_ + 1) % kUiBuffers;
+        gl::BindVertexArray(uiVao_[uiBuffer_]);
+        gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_[uiBuffer_]);
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(ScreenVertex)),
+                       uiVertices_.data(), GL_STREAM_DRAW);
+        gl::ActiveTexture(GL_TEXTURE0);
+        for (const UiDraw& d : uiDraws_) {
+            if (d.clip.z > 0) {
+                gl::Enable(GL_SCISSOR_TEST);
+                gl::Scissor(static_cast<GLint>(std::floor(d.clip.x)),
+                            static_cast<GLint>(std::floor(d.clip.y)),
+                            static_cast<GLsizei>(std::ceil(d.clip.z)),
+                            static_cast<GLsizei>(std::ceil(d.clip.w)));
+            } else {
+                gl::Disable(GL_SCISSOR_TEST);
+            }
+            gl::BindTexture(GL_TEXTURE_2D, d.texture);
+            gl::DrawArrays(GL_TRIANGLES, d.first, d.count);
+            ++drawCalls_;
+            verticesSent_ += d.count;
+        }
+    }
+    uiVertices_.clear();
+    uiDraws_.clear();
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);

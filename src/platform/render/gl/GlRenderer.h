@@ -112,7 +112,18 @@ private:
     unsigned int queries_[2] = {0, 0};  // vertex and fragment shader invocations
     unsigned int framebuffer_ = 0;      // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
-    unsigned int uiVao_ = 0, uiVbo_ = 0;
+    static constexpr int kUiBuffers = 3;
+    unsigned int uiVao_[kUiBuffers] = {}, uiVbo_[kUiBuffers] = {};
+    int uiBuffer_ = 0;
+    // The interface painted this frame, drawn at endPainting.
+    struct UiDraw {
+        unsigned int texture;
+        glm::vec4 clip;
+        int first, count;
+    };
+    std::vector<ScreenVertex> uiVertices_;
+    std::vector<UiDraw> uiDraws_;
+    glm::vec4 uiClip_{0.0f};
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
     unsigned int skyCube_ = 0;  // the last sky drawn, baked (see SkyCube.h)

@@ -18,6 +18,7 @@ std::string distanceLabel(float metres) {
 void Indicator2::awake() {
     indicatorImage = getComponent<Image>();
     distanceText = gameObject().getComponentInChildren<Text>(true);
+    rect_ = getComponent<RectTransform>();
 }
 
 bool Indicator2::Active() const {
@@ -62,6 +63,35 @@ void Indicator2::placeAt(glm::vec3 screenPoint) {
     } else {
         rect->anchoredPosition = screen;
     }
+}
+
+void Indicator2::placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
+    RectTransform* rect = rect_.get();
+    RectTransform* parent = rect ? rect->parentRectTransform() : nullptr;
+    if (!parent) {
+        placeAt(screenPoint);
+        return;
+    }
+    if (frame.layer != parent) {
+        // As RectTransform::screenToLocal, once for every marker under this parent.
+        const Canvas* canvas = parent->canvas();
+        const float s = canvas ? canvas->scaleFactor() : 1.0f;
+        const glm::mat3 toCanvas = parent->localToCanvas();
+        if (std::abs(glm::determinant(toCanvas)) < 1e-12f || s == 0.0f) {
+            placeAt(screenPoint);
+            return;
+        }
+        glm::mat3 unscale(1.0f);
+        unscale[0][0] = unscale[1][1] = 1.0f / s;
+        const Rect area = parent->rect();
+        frame.layer = parent;
+        frame.screenToLayer = glm::inverse(toCanvas) * unscale;
+        frame.layerMin = area.min();
+        frame.layerSize = area.size();
+    }
+    const glm::vec2 local =
+        glm::vec2(frame.screenToLayer * glm::vec3(glm::vec2(screenPoint), 1.0f));
+    rect->anchoredPosition = local - (frame.layerMin + rect->anchorMin * frame.layerSize);
 }
 
 void Indicator2::setMarkerRotation(glm::quat rotation) {

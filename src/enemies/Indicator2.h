@@ -7,6 +7,7 @@
 #include "kits/indicators/Indicators.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace kes {
@@ -30,9 +31,13 @@ public:
     void SetDistanceText(float value) override;
     void SetTextRotation(glm::quat rotation) override;
     void placeAt(glm::vec3 screenPoint) override;
+    void placeAt(glm::vec3 screenPoint, MarkerFrame& frame) override;
     void setMarkerRotation(glm::quat rotation) override;
 
     void awake() override;
+
+private:
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace kes

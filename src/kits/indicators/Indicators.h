@@ -13,6 +13,14 @@ namespace kes {
 
 enum class IndicatorType { Box = 0, Arrow = 1 };
 
+// Screen pixels to the layout space of the interface element markers sit in, worked out by
+// the first marker placed in a frame and reused by every other marker under the same parent.
+struct MarkerFrame {
+    const void* layer = nullptr;  // the parent element the mapping is for
+    glm::mat3 screenToLayer{1.0f};
+    glm::vec2 layerMin{0.0f}, layerSize{0.0f};
+};
+
 // One pooled marker element: a box drawn over a target or an arrow on the screen's edge.
 class IndicatorMarker {
 public:
@@ -30,6 +38,11 @@ public:
     virtual void SetTextRotation(glm::quat rotation) = 0;
     // Puts the marker's centre at a screen point (pixels, origin bottom-left).
     virtual void placeAt(glm::vec3 screenPoint) = 0;
+    // The same, sharing the frame's mapping with the other markers placed this frame.
+    virtual void placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
+        (void)frame;
+        placeAt(screenPoint);
+    }
     // Turns the whole marker (arrows point along their +X).
     virtual void setMarkerRotation(glm::quat rotation) = 0;
 };

@@ -1,6 +1,7 @@
-// The gameplay scene of level 24 drawn at 1280 x 720 (SDL offscreen driver unless one is
-// set, 2 llvmpipe threads unless set): frames per second, and per frame the draw calls,
-// vertices sent and shaded and pixels shaded; resident memory after 600 frames.
+// The gameplay scene of a level (24, the busiest; 1 over the sea; 7 over the desert) drawn at 1280
+// x 720 (SDL offscreen driver unless one is set, 2 llvmpipe threads unless set): frames per second,
+// and per frame the draw calls, vertices sent and shaded and pixels shaded; resident memory after
+// 600 frames.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -79,14 +80,14 @@ struct DrawnLevel {
     }
 };
 
-// Arg: frames drawn per measurement.
-void BM_GamePlayDrawnLevel24(benchmark::State& state) {
-    DrawnLevel s(24);
+// Args: the level, frames drawn per measurement.
+void BM_GamePlayDrawn(benchmark::State& state) {
+    DrawnLevel s(static_cast<int>(state.range(0)));
     if (!s.ok) {
         state.SkipWithError(s.why.c_str());
         return;
     }
-    const auto frames = static_cast<int>(state.range(0));
+    const auto frames = static_cast<int>(state.range(1));
     for (auto _ : state)
         for (int i = 0; i < frames; ++i) s.backend->step();
     state.counters["fps"] =
@@ -111,8 +112,11 @@ void BM_GamePlayDrawnLevel24(benchmark::State& state) {
     state.counters["pixels_shaded"] = pixels / kCounted;
     state.SetLabel(s.backend->rendererName());
 }
-BENCHMARK(BM_GamePlayDrawnLevel24)
-    ->Arg(300)
+BENCHMARK(BM_GamePlayDrawn)
+    ->ArgNames({"level", "frames"})
+    ->Args({24, 300})
+    ->Args({1, 300})
+    ->Args({7, 300})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -113,6 +113,32 @@ TEST_F(Drawing, SkyShowsTheColourOfTheDirectionLookedAlongWhicheverWayTheCameraT
     }
 }
 
+TEST(WaveTexture, RepeatsWithoutASeamAndSpansEachWaveTrain) {
+    const auto waves = makeWaveTexture();
+    ASSERT_EQ(waves->wrap, TextureWrap::Repeat);
+    const int n = waves->width();
+    // Across the wrap a channel steps no further than between any two neighbours inside.
+    for (int c = 0; c < 3; ++c) {
+        int inside = 0, seam = 0, lo = 255, hi = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                auto at = [&](int x, int y) {
+                    return int(
+                        waves->data()[(std::size_t(y % n) * n + std::size_t(x % n)) * 4 + c]);
+                };
+                const int step =
+                    std::max(std::abs(at(i + 1, j) - at(i, j)), std::abs(at(i, j + 1) - at(i, j)));
+                (i == n - 1 || j == n - 1 ? seam : inside) =
+                    std::max(i == n - 1 || j == n - 1 ? seam : inside, step);
+                lo = std::min(lo, at(i, j));
+                hi = std::max(hi, at(i, j));
+            }
+        EXPECT_LE(seam, inside) << "channel " << c;
+        EXPECT_LT(lo, 10) << "channel " << c;
+        EXPECT_GT(hi, 245) << "channel " << c;
+    }
+}
+
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
     // A single-sided ground seen from above must show; from below it must not.
     for (const bool above : {true, false}) {

@@ -140,12 +140,14 @@ std::string GlRenderer::rendererName() const {
 
 GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
                                          const std::vector<std::string>& keywords, int dirLights,
-                                         int pointLights) {
+                                         int pointLights, int fogMode) {
     const shaders::Source* src = shaders::find(shader, pass);
     if (!src) return nullptr;
     std::string defines = "#define DIR_COUNT " + std::to_string(dirLights) +
-                          "\n#define POINT_COUNT " + std::to_string(pointLights) + "\n";
-    std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + ";";
+                          "\n#define POINT_COUNT " + std::to_string(pointLights) +
+                          "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+    std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + "/" +
+                      std::to_string(fogMode) + ";";
     for (const auto& k : src->keywords) {
         const bool on = std::find(keywords.begin(), keywords.end(), k) != keywords.end();
         defines += "#define " + k + (on ? " 1\n" : " 0\n");
@@ -713,8 +715,9 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     // Untextured materials skip the texture fetch altogether.
     static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
     const auto& kw = m.mainTexture() ? textured : plain;
-    Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount);
-    if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount);
+    const int fogMode = static_cast<int>(pass.fog.w);
+    Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount, fogMode);
+    if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount, fogMode);
     if (!p) return;
     useCameraProgram(*p, pass);
     bindMaterial(*p, m, 0);

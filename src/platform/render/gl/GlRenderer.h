@@ -71,9 +71,10 @@ private:
     struct DrawItem;
     struct DrawQueue;
     struct CameraPass;
-    // A shader variant: its keywords switched on, and light counts fixed when lit.
+    // A shader variant: its keywords switched on, and light counts and the kind of fog
+    // (0 none, 1 linear, 2 exponential) fixed when lit.
     Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
-                     int dirLights = 0, int pointLights = 0);
+                     int dirLights = 0, int pointLights = 0, int fogMode = 0);
     bool build(std::string* error);
     void bindTarget(RenderTexture* target);
     void bindFramebuffer(unsigned int name);

@@ -6,7 +6,6 @@ set -eu
 cd "$(dirname "$0")/.."
 ROUNDS=${1:-3}; SECS=${2:-12}
 RUNNER=${RUNNER:-$(readlink -f ../shared/tools/peer-fps.sh 2>/dev/null || true)}
-[ -x "$RUNNER" ] || RUNNER=/work/shared/tools/peer-fps.sh
 [ -x "$RUNNER" ] || { echo "no side-by-side runner; set RUNNER" >&2; exit 2; }
 BUILD=${BUILD:-build-release}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -493,6 +493,7 @@ void GlRenderer::drawFullscreen() {
 // A shown renderer the camera draws, with what its sorting needs.
 struct GlRenderer::DrawItem {
     MeshRenderer* renderer;
+    Mesh* mesh;  // the renderer's mesh, or its distant stand-in
     const Material* material;
     glm::mat4 model;
     float distance;
@@ -653,7 +654,11 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
         const float radius =
             glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!sphereVisible(planes, c, radius)) continue;
-        DrawItem item{mr, mat, model, glm::distance(c, pass.position)};
+        const float distance = glm::distance(c, pass.position);
+        Mesh* mesh = mr->mesh.get();
+        if (mesh->distant && distance > mesh->distantFrom * 2.0f * radius)
+            mesh = mesh->distant.get();
+        DrawItem item{mr, mesh, mat, model, distance};
         (mat->blend == BlendMode::Opaque ? queue.opaque : queue.blended).push_back(item);
     }
     std::stable_sort(queue.opaque.begin(), queue.opaque.end(),
@@ -734,7 +739,7 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
     // mirrors it back.
     gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
-    Mesh& mesh = *item.renderer->mesh;
+    Mesh& mesh = *item.mesh;
     uploadMesh(mesh);
     gl::BindVertexArray(mesh.gpu().vertexArray);
     gl::DrawElements(GL_TRIANGLES, mesh.gpu().indexCount, GL_UNSIGNED_INT, nullptr);

@@ -139,6 +139,26 @@ TEST(WaveTexture, RepeatsWithoutASeamAndSpansEachWaveTrain) {
     }
 }
 
+TEST_F(Drawing, AFarMeshIsDrawnFromItsDistantStandIn) {
+    // A red cube whose stand-in is green, at a distance below and above the switch.
+    for (const float z : {5.0f, 40.0f}) {
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            auto cube = makeCubeMesh(colors::red);
+            cube->distant = makeCubeMesh(colors::green);
+            cube->distantFrom = 10.0f;  // the cube is 1.7 m across: it switches past 17 m
+            GameObject* o = engine->createObject("Cube");
+            o->transform().setPosition({0, 0, z});
+            o->addComponent<MeshRenderer>(cube, std::make_shared<Material>("Unlit"));
+        });
+        draw();
+        const Color want = z < 17.0f ? colors::red : colors::green;
+        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), want))
+            << z << " m: " << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+        clearWorld();
+    }
+}
+
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
     // A single-sided ground seen from above must show; from below it must not.
     for (const bool above : {true, false}) {

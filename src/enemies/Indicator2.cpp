@@ -72,7 +72,8 @@ void Indicator2::placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
         placeAt(screenPoint);
         return;
     }
-    if (frame.layer != parent) {
+    MarkerFrame::Layer* layer = frame.find(parent);
+    if (!layer) {
         // As RectTransform::screenToLocal, once for every marker under this parent.
         const Canvas* canvas = parent->canvas();
         const float s = canvas ? canvas->scaleFactor() : 1.0f;
@@ -84,14 +85,14 @@ void Indicator2::placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
         glm::mat3 unscale(1.0f);
         unscale[0][0] = unscale[1][1] = 1.0f / s;
         const Rect area = parent->rect();
-        frame.layer = parent;
-        frame.screenToLayer = glm::inverse(toCanvas) * unscale;
-        frame.layerMin = area.min();
-        frame.layerSize = area.size();
+        layer = &frame.add(parent);
+        layer->screenToLayer = glm::inverse(toCanvas) * unscale;
+        layer->min = area.min();
+        layer->size = area.size();
     }
     const glm::vec2 local =
-        glm::vec2(frame.screenToLayer * glm::vec3(glm::vec2(screenPoint), 1.0f));
-    rect->anchoredPosition = local - (frame.layerMin + rect->anchorMin * frame.layerSize);
+        glm::vec2(layer->screenToLayer * glm::vec3(glm::vec2(screenPoint), 1.0f));
+    rect->anchoredPosition = local - (layer->min + rect->anchorMin * layer->size);
 }
 
 void Indicator2::setMarkerRotation(glm::quat rotation) {

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/StoreKeys.h"
@@ -80,8 +81,9 @@ struct DrawnLevel {
     }
 };
 
-// Args: the level, frames drawn per measurement.
+// Args: the level, frames drawn per measurement, render scale in percent.
 void BM_GamePlayDrawn(benchmark::State& state) {
+    RenderSettings::renderScale = float(state.range(2)) / 100.0f;
     DrawnLevel s(static_cast<int>(state.range(0)));
     if (!s.ok) {
         state.SkipWithError(s.why.c_str());
@@ -106,6 +108,7 @@ void BM_GamePlayDrawn(benchmark::State& state) {
         pixels += double(f.pixelsShaded);
     }
     r.setCountingShaded(false);
+    RenderSettings::renderScale = 1.0f;
     state.counters["draws"] = draws / kCounted;
     state.counters["verts_sent"] = sent / kCounted;
     state.counters["verts_shaded"] = vshaded / kCounted;
@@ -113,10 +116,12 @@ void BM_GamePlayDrawn(benchmark::State& state) {
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_GamePlayDrawn)
-    ->ArgNames({"level", "frames"})
-    ->Args({24, 300})
-    ->Args({1, 300})
-    ->Args({7, 300})
+    ->ArgNames({"level", "frames", "scale%"})
+    ->Args({24, 300, 100})
+    ->Args({1, 300, 100})
+    ->Args({7, 300, 100})
+    ->Args({24, 300, 75})
+    ->Args({24, 300, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
@@ -108,6 +110,8 @@ int runApp(const Options& options) {
     if (!addGameServices(engine, store->file().parent_path(), options.adsEnabled, std::cerr))
         return 3;
     applySelections(*store, options);
+    RenderSettings::renderScale =
+        std::clamp(store->getFloat(keys::kRenderScale, keys::kRenderScaleDefault), 0.25f, 1.0f);
 
     // The window comes up before the script so that a script can take screenshots.
     std::unique_ptr<SdlBackend> window;

@@ -159,6 +159,20 @@ TEST_F(Drawing, AFarMeshIsDrawnFromItsDistantStandIn) {
     }
 }
 
+TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
+    RenderSettings::renderScale = 0.5f;
+    engine->buildScope([&] {
+        addCamera(*engine, kSky);
+        addLitCube(*engine, colors::red);
+    });
+    draw();
+    RenderSettings::renderScale = 1.0f;
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red))
+        << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(near(pixel(4, kHeight / 2), kSky));
+    EXPECT_TRUE(near(pixel(kWidth - 3, kHeight - 3), kSky)) << "the picture reaches every edge";
+}
+
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
     // A single-sided ground seen from above must show; from below it must not.
     for (const bool above : {true, false}) {

@@ -173,6 +173,33 @@ TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
     EXPECT_TRUE(near(pixel(kWidth - 3, kHeight - 3), kSky)) << "the picture reaches every edge";
 }
 
+TEST_F(Drawing, CamerasWithSkiesOfTheirOwnEachShowTheirs) {
+    // Left half under the sea's sky, right half under the desert's, drawn in turn each frame.
+    const auto sea = makeSkyMaterial(Environment::Sea),
+               desert = makeSkyMaterial(Environment::Desert);
+    engine->buildScope([&] {
+        for (int i = 0; i < 2; ++i) {
+            Camera* c = addCamera(*engine, colors::black);
+            c->clearFlags = CameraClear::Skybox;
+            c->skybox = i == 0 ? sea : desert;
+            c->rect = {0.5f * float(i), 0.0f, 0.5f, 1.0f};
+            c->transform().setEulerAngles({-30.0f, 0.0f, 0.0f});
+        }
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        draw();
+        const glm::vec3 up = glm::normalize(
+            glm::vec3(0.0f, std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f))));
+        for (int i = 0; i < 2; ++i) {
+            const glm::vec3 want =
+                glm::min(skyColour(skyLookOf(i == 0 ? *sea : *desert), up), glm::vec3(1.0f));
+            const Color got = pixel(kWidth / 4 + i * kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(got.r, want.r, 3.0f / 255) << "camera " << i;
+            EXPECT_NEAR(got.b, want.b, 3.0f / 255) << "camera " << i;
+        }
+    }
+}
+
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {
     // A single-sided ground seen from above must show; from below it must not.
     for (const bool above : {true, false}) {

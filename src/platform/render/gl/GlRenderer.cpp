@@ -129,7 +129,7 @@ GlRenderer::~GlRenderer() {
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
     if (uiVao_[0]) gl::DeleteVertexArrays(kUiBuffers, uiVao_);
     if (uiVbo_[0]) gl::DeleteBuffers(kUiBuffers, uiVbo_);
-    if (skyCube_) gl::DeleteTextures(1, &skyCube_);
+    for (const SkyCubeEntry& e : skyCubes_) gl::DeleteTextures(1, &e.texture);
     if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
 
@@ -769,11 +769,26 @@ void GlRenderer::bindSkyCube(const Material& sky) {
     // Fine enough that the sun's disc keeps its edge; baked again only when the look changes.
     constexpr int kFace = 256;
     const SkyLook look = skyLookOf(sky);
-    const bool stale = !skyCube_ || !(look == skyCubeLook_);
-    if (!skyCube_) gl::GenTextures(1, &skyCube_);
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
-    if (!stale) return;
+    ++skyCubeUses_;
+    for (SkyCubeEntry& e : skyCubes_)
+        if (e.look == look) {
+            e.lastUsed = skyCubeUses_;
+            gl::BindTexture(GL_TEXTURE_CUBE_MAP, e.texture);
+            return;
+        }
+    // A new look takes a fresh cube, or the one least lately used.
+    if (skyCubes_.size() < kSkyCubes) {
+        SkyCubeEntry fresh;
+        gl::GenTextures(1, &fresh.texture);
+        skyCubes_.push_back(fresh);
+    }
+    SkyCubeEntry& entry = *std::min_element(
+        skyCubes_.begin(), skyCubes_.end(),
+        [](const SkyCubeEntry& a, const SkyCubeEntry& b) { return a.lastUsed < b.lastUsed; });
+    entry.look = look;
+    entry.lastUsed = skyCubeUses_;
+    gl::BindTexture(GL_TEXTURE_CUBE_MAP, entry.texture);
     const auto faces = skyCubeFaces(look, kFace);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int f = 0; f < 6; ++f)
@@ -785,7 +800,6 @@ void GlRenderer::bindSkyCube(const Material& sky) {
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    skyCubeLook_ = look;
 }
 
 void GlRenderer::clearWindow(glm::vec4 c) {

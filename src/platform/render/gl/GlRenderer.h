@@ -127,8 +127,15 @@ private:
     glm::vec4 uiClip_{0.0f};
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
-    unsigned int skyCube_ = 0;  // the last sky drawn, baked (see SkyCube.h)
-    SkyLook skyCubeLook_;
+    // The skies drawn lately, baked (see SkyCube.h); a few, for cameras with skies of their own.
+    struct SkyCubeEntry {
+        SkyLook look;
+        unsigned int texture = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    static constexpr std::size_t kSkyCubes = 4;
+    std::vector<SkyCubeEntry> skyCubes_;
+    std::uint64_t skyCubeUses_ = 0;
 };
 
 }  // namespace kes

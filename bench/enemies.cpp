@@ -7,6 +7,7 @@
 #include "enemies/HelicopterAIFly.h"
 #include "enemies/MarkerHud.h"
 #include "enemies/Target2.h"
+#include "kits/flightkit/FlightLevel.h"
 #include "kits/indicators/IndicatorManager.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
@@ -17,10 +18,19 @@ using namespace kes;
 
 namespace {
 
+// A level that knows its player's jet, as level play's does.
+struct LevelWithJet : FlightLevel {
+    GameObject* jet = nullptr;
+    GameObject* playerJet(const Engine&) const override { return jet; }
+};
+
 void BM_HelicoptersHunting(benchmark::State& state) {
     Engine engine;
     const auto count = static_cast<int>(state.range(0));
-    engine.createObject("Jet")->setTag("Player");
+    LevelWithJet level;
+    level.jet = engine.createObject("Jet");
+    level.jet->setTag("Player");
+    const auto registration = FlightLevel::registerWith(engine, level);
     for (int i = 0; i < count; ++i) {
         auto* o = engine.createObject("Helicopter");
         o->transform().setPosition({40.0f + i, -20.0f, 10.0f * i});
@@ -76,6 +86,6 @@ void BM_CloudFieldLayout(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HelicoptersHunting)->Arg(10)->Arg(100);
-BENCHMARK(BM_MarkersDrawn)->Arg(10)->Arg(100);
+BENCHMARK(BM_HelicoptersHunting)->Arg(10)->Arg(30)->Arg(100)->Arg(300);
+BENCHMARK(BM_MarkersDrawn)->Arg(10)->Arg(30)->Arg(100)->Arg(300);
 BENCHMARK(BM_CloudFieldLayout);

@@ -1,5 +1,5 @@
 // Frame cost of a crowded flight range, headless: the player's jet behind the chase camera,
-// 50 enemy aircraft hunting it, and 200 projectiles in flight at all times.
+// enemy aircraft hunting it and rounds in flight at all times (Args: aircraft, rounds).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,13 +47,14 @@ void BM_RangeFrame(benchmark::State& state) {
     engine.addSystem(std::make_unique<DeviceInput>());
     engine.addSystem(KeyValueStore::inMemory());
     RangeOptions options;
-    options.enemyAircraft = 50;
+    options.enemyAircraft = static_cast<int>(state.range(0));
     options.interface = false;
     engine.buildScope([&] { buildRange(engine, options); });
     // Everything outlives the barrage, so the crowd stays the same and the range never
     // restarts mid-run.
     for (DamageManager* dm : engine.findObjectsOfType<DamageManager>()) dm->HP = 1e9f;
-    engine.createObject("Barrage")->addComponent<Barrage>();
+    engine.createObject("Barrage")->addComponent<Barrage>()->count =
+        static_cast<int>(state.range(1));
     HeadlessBackend backend(engine);
     backend.run(240);  // the barrage fills up and the fight settles in
 
@@ -65,6 +66,19 @@ void BM_RangeFrame(benchmark::State& state) {
         static_cast<double>(engine.findObjectsOfType<AIController>().size());
     state.counters["colliders"] = PhysicsWorld::of(engine).colliderCount();
 }
-BENCHMARK(BM_RangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Growth with the aircraft (200 rounds), then with the rounds (50 aircraft).
+BENCHMARK(BM_RangeFrame)
+    ->ArgNames({"aircraft", "rounds"})
+    ->Args({0, 200})
+    ->Args({25, 200})
+    ->Args({50, 200})
+    ->Args({100, 200})
+    ->Args({200, 200})
+    ->Args({50, 50})
+    ->Args({50, 100})
+    ->Args({50, 400})
+    ->Args({50, 800})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DateTime.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/Preferences.h"
@@ -226,6 +228,8 @@ int runApp(const Options& options) {
     // Scripts read the events logged since the run started; the game's sink still gets them.
     auto logged = std::make_shared<RecordingAnalyticsSink>(Analytics::sink());
     Analytics::setSink(logged);
+    RenderSettings::renderScale =
+        std::clamp(store->getFloat(keys::kRenderScale, keys::kRenderScaleDefault), 0.25f, 1.0f);
 
     // The window comes up before the script so that a script can take screenshots.
     std::unique_ptr<SdlBackend> window;

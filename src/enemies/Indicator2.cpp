@@ -18,7 +18,8 @@ std::string distanceLabel(float metres) {
 void Indicator2::awake() {
     indicatorImage = getComponent<Image>();
     distanceText = gameObject().getComponentInChildren<Text>(true);
-    if (auto* rect = getComponent<RectTransform>()) fullSize_ = rect->sizeDelta;
+    rect_ = getComponent<RectTransform>();
+    if (auto* rect = rect_.get()) fullSize_ = rect->sizeDelta;
     if (Text* text = distanceText.get())
         if (auto* rect = text->gameObject().getComponent<RectTransform>())
             labelAt_ = rect->anchoredPosition;
@@ -90,6 +91,36 @@ void Indicator2::placeAt(glm::vec3 screenPoint) {
     } else {
         rect->anchoredPosition = screen;
     }
+}
+
+void Indicator2::placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
+    RectTransform* rect = rect_.get();
+    RectTransform* parent = rect ? rect->parentRectTransform() : nullptr;
+    if (!parent) {
+        placeAt(screenPoint);
+        return;
+    }
+    MarkerFrame::Layer* layer = frame.find(parent);
+    if (!layer) {
+        // As RectTransform::screenToLocal, once for every marker under this parent.
+        const Canvas* canvas = parent->canvas();
+        const float s = canvas ? canvas->scaleFactor() : 1.0f;
+        const glm::mat3 toCanvas = parent->localToCanvas();
+        if (std::abs(glm::determinant(toCanvas)) < 1e-12f || s == 0.0f) {
+            placeAt(screenPoint);
+            return;
+        }
+        glm::mat3 unscale(1.0f);
+        unscale[0][0] = unscale[1][1] = 1.0f / s;
+        const Rect area = parent->rect();
+        layer = &frame.add(parent);
+        layer->screenToLayer = glm::inverse(toCanvas) * unscale;
+        layer->min = area.min();
+        layer->size = area.size();
+    }
+    const glm::vec2 local =
+        glm::vec2(layer->screenToLayer * glm::vec3(glm::vec2(screenPoint), 1.0f));
+    rect->anchoredPosition = local - (layer->min + rect->anchorMin * layer->size);
 }
 
 void Indicator2::setMarkerRotation(glm::quat rotation) {

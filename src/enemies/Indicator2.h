@@ -7,6 +7,7 @@
 #include "kits/indicators/Indicators.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace kes {
@@ -30,6 +31,7 @@ public:
     void SetDistanceText(float value) override;
     void SetTextRotation(glm::quat rotation) override;
     void placeAt(glm::vec3 screenPoint) override;
+    void placeAt(glm::vec3 screenPoint, MarkerFrame& frame) override;
     void setMarkerRotation(glm::quat rotation) override;
     void setCompact(bool compact) override;
     void setLabel(bool shown, glm::vec2 offsetPixels) override;
@@ -40,6 +42,7 @@ private:
     glm::vec2 fullSize_{0.0f};  // the marker's size as made
     glm::vec2 labelAt_{0.0f};   // the label's own place under the marker
     bool compact_ = false;
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace kes

@@ -98,6 +98,10 @@ inline constexpr const char* kVolumnValue = "VolumnValue";  // float, sound volu
 inline constexpr const char* kMusiceValue = "MusiceValue";  // float, music volume 0..1
 inline constexpr const char* kSound = "Sound";              // int, blast sounds while 1
 inline constexpr int kSoundDefault = 1;
+// float, share of the window's size the 3D view is drawn at (0.25..1; the interface is always
+// full size)
+inline constexpr const char* kRenderScale = "RenderScale";
+inline constexpr float kRenderScaleDefault = 1.0f;
 
 // The movable on-screen controls, slot 1 first.
 inline constexpr std::array<std::string_view, 11> kControlSlots = {

@@ -40,6 +40,15 @@ GameObject* base(Engine& engine, Environment e) {
     return buildEnvironment(engine, e, kGroundSize);
 }
 
+// A far tree: the crown as a four-sided cone, no trunk.
+void distantTree(MeshBuilder& b, glm::vec3 at, float height) {
+    b.push(glm::rotate(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, height * 0.25f, 0)),
+                       -1.5707964f, {1, 0, 0}));
+    b.setColor(rgb(0x2f6b2a));
+    b.tube(0.0f, height * 0.8f, height * 0.28f, 0.0f, 4);
+    b.pop();
+}
+
 void tree(MeshBuilder& b, glm::vec3 at, float height) {
     b.push(glm::translate(glm::mat4(1.0f), at));
     b.setColor(rgb(0x5a3d24));
@@ -88,15 +97,25 @@ void buildSeaScene(Engine& engine) {
 void buildGreenScene(Engine& engine) {
     auto* root = base(engine, Environment::Green);
     Scatter s(202);
-    MeshBuilder woods;
+    // A wood a mesh, so that those out of view are skipped and far ones drawn coarse.
+    auto* woods = engine.createObject("Woods", &root->transform());
+    auto woodsMaterial = std::make_shared<Material>("Lit");
     for (int cluster = 0; cluster < 30; ++cluster) {
         const glm::vec2 c = s.spot();
+        MeshBuilder wood, far;
         for (int i = 0; i < 14; ++i) {
             const float x = c.x + s.range(-70.0f, 70.0f), z = c.y + s.range(-70.0f, 70.0f);
-            tree(woods, {x, groundHeight(Environment::Green, x, z), z}, s.range(14.0f, 26.0f));
+            const glm::vec3 at{x, groundHeight(Environment::Green, x, z), z};
+            const float height = s.range(14.0f, 26.0f);
+            tree(wood, at, height);
+            distantTree(far, at, height);
         }
+        auto mesh = wood.build("Wood");
+        mesh->distant = far.build("Far wood");
+        mesh->distantFrom = 9.0f;
+        engine.createObject("Wood", &woods->transform())
+            ->addComponent<MeshRenderer>(mesh, woodsMaterial);
     }
-    addScenery(engine, root, "Woods", woods);
     MeshBuilder farms;
     for (int i = 0; i < 18; ++i) {
         const glm::vec2 p = s.spot();

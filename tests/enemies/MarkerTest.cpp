@@ -52,9 +52,9 @@ protected:
         });
         manager = buildMarkerHud(engine, hud, settings());
     }
-    static MarkerHudSettings settings() {
+    MarkerHudSettings settings() const {
         MarkerHudSettings s;
-        s.boxes = 1;
+        s.boxes = boxes;
         s.arrows = 1;
         return s;
     }
@@ -71,6 +71,7 @@ protected:
         return marker->getComponent<RectTransform>()->screenCenter();
     }
 
+    int boxes = 1;
     Engine engine;
     HeadlessBackend backend{engine};
     Camera* camera = nullptr;
@@ -106,6 +107,28 @@ TEST_F(MarkedEnemies, AnEnemyInViewWearsABoxWithItsDistance) {
     EXPECT_EQ(marker->distanceText->text, "153 m");
     EXPECT_EQ(marker->distanceText->color, colors::green);
     EXPECT_EQ(marker->indicatorImage->color, colors::yellow);
+}
+
+class ManyMarkedEnemies : public MarkedEnemies {
+protected:
+    ManyMarkedEnemies() { boxes = 4; }
+};
+
+TEST_F(ManyMarkedEnemies, EveryBoxSitsOverItsOwnEnemyOnAScaledCanvas) {
+    // Markers placed in one frame share the layer's mapping; each must still land on its enemy.
+    hud->getComponent<Canvas>()->referenceResolution = {1920.0f, 1080.0f};
+    const glm::vec3 at[] = {{0, 0, 150}, {-40, 12, 200}, {30, -20, 120}, {55, 25, 300}};
+    std::vector<Target2*> targets;
+    for (const glm::vec3& p : at) targets.push_back(enemy(p));
+    backend.step();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Indicator2* marker = targets[i]->indicator.get();
+        ASSERT_NE(marker, nullptr) << i;
+        const glm::vec3 want = camera->worldToScreenPoint(at[i]);
+        const glm::vec2 c = centreOf(marker);
+        EXPECT_NEAR(c.x, want.x, 0.5f) << i;
+        EXPECT_NEAR(c.y, want.y, 0.5f) << i;
+    }
 }
 
 TEST_F(MarkedEnemies, AnEnemyBehindGetsAnEdgeArrowOnItsOwnSideWithUprightText) {

@@ -63,7 +63,8 @@ TEST_F(ScenesTest, EachEnvironmentSceneBringsItsGroundAndScenery) {
         for (const std::string& piece : c.scenery) {
             GameObject* o = engine.find(root + "/" + piece);
             ASSERT_NE(o, nullptr) << piece;
-            EXPECT_NE(o->getComponent<MeshRenderer>(), nullptr) << piece;
+            // Drawn by the object itself or, like the woods, by one mesh per part of it.
+            EXPECT_FALSE(o->getComponentsInChildren<MeshRenderer>().empty()) << piece;
         }
     }
 }

@@ -61,8 +61,8 @@ void IndicatorManager::drawIndicators() {
     const Camera* camera = Camera::main();
     if (!camera) return;
     ScreenView view;
-    view.worldToScreenPoint = [camera](const glm::vec3& p) {
-        return camera->worldToScreenPoint(p);
+    view.worldToScreenPoint = [projection = camera->screenProjection()](const glm::vec3& p) {
+        return projection(p);
     };
     view.cameraPosition = camera->transform().position();
     view.screenWidth = static_cast<float>(Screen::width());
@@ -73,6 +73,7 @@ void IndicatorManager::drawIndicators() {
 void IndicatorManager::drawIndicators(const ScreenView& view) {
     std::vector<indicators::MarkerSlot> slots;
     std::vector<IndicatorMarker*> shown;
+    MarkerFrame frame;
     for (IndicatorTarget* target : targets_) {
         glm::vec3 p = view.worldToScreenPoint(target->targetPosition());
         const bool visible = indicators::onScreen(p, view.screenWidth, view.screenHeight);
@@ -94,7 +95,7 @@ void IndicatorManager::drawIndicators(const ScreenView& view) {
         if (!marker) continue;
         marker->SetImageColor(target->TargetColor());
         marker->SetDistanceText(distance);
-        marker->placeAt(p);
+        marker->placeAt(p, frame);
         marker->SetTextRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         slots.push_back({glm::vec2(p), distance});
         shown.push_back(marker);

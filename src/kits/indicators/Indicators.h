@@ -13,6 +13,32 @@ namespace kes {
 
 enum class IndicatorType { Box = 0, Arrow = 1 };
 
+// Screen pixels to the layout space of the interface elements markers sit in, worked out by
+// the first marker placed in a frame under each parent (boxes and arrows have their own)
+// and reused by every other marker under it.
+struct MarkerFrame {
+    struct Layer {
+        const void* parent = nullptr;
+        glm::mat3 screenToLayer{1.0f};
+        glm::vec2 min{0.0f}, size{0.0f};
+    };
+    static constexpr int kLayers = 4;
+    Layer layers[kLayers];
+    int count = 0;
+    // The layer of `parent` worked out this frame, or null.
+    Layer* find(const void* parent) {
+        for (int i = 0; i < count; ++i)
+            if (layers[i].parent == parent) return &layers[i];
+        return nullptr;
+    }
+    // Room for a new layer (the oldest is reused when all are taken).
+    Layer& add(const void* parent) {
+        Layer& l = layers[count < kLayers ? count++ : 0];
+        l.parent = parent;
+        return l;
+    }
+};
+
 // One pooled marker element: a box drawn over a target or an arrow on the screen's edge.
 class IndicatorMarker {
 public:
@@ -30,6 +56,11 @@ public:
     virtual void SetTextRotation(glm::quat rotation) = 0;
     // Puts the marker's centre at a screen point (pixels, origin bottom-left).
     virtual void placeAt(glm::vec3 screenPoint) = 0;
+    // The same, sharing the frame's mapping with the other markers placed this frame.
+    virtual void placeAt(glm::vec3 screenPoint, MarkerFrame& frame) {
+        (void)frame;
+        placeAt(screenPoint);
+    }
     // Turns the whole marker (arrows point along their +X).
     virtual void setMarkerRotation(glm::quat rotation) = 0;
     // A small marker without its label (a far target among many), or the full one.

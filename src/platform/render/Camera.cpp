@@ -84,18 +84,33 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
-glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 eye = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = projectionMatrix() * eye;
+namespace {
+glm::vec3 toViewport(const glm::mat4& worldToEye, const glm::mat4& eyeToClip,
+                     const glm::vec3& world) {
+    const glm::vec4 eye = worldToEye * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = eyeToClip * eye;
     float w = clip.w;
     if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
     const glm::vec2 ndc = glm::vec2(clip) / w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -eye.z};
 }
+}  // namespace
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+    return toViewport(worldToCameraMatrix(), projectionMatrix(), world);
+}
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 v = worldToViewportPoint(world);
-    const glm::vec4 r = pixelRect();
+    return screenProjection()(world);
+}
+
+Camera::ScreenProjection Camera::screenProjection() const {
+    return {worldToCameraMatrix(), projectionMatrix(), pixelRect()};
+}
+
+glm::vec3 Camera::ScreenProjection::operator()(const glm::vec3& world) const {
+    const glm::vec3 v = toViewport(worldToEye, eyeToClip, world);
+    const glm::vec4 r = pixelRect;
     return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 

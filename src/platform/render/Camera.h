@@ -58,6 +58,13 @@ public:
 
     // World point to (x, y in pixels, z = distance in front of the camera; negative behind).
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    // worldToScreenPoint with the camera's matrices worked out once, for many points a frame.
+    struct ScreenProjection {
+        glm::mat4 worldToEye{1.0f}, eyeToClip{1.0f};
+        glm::vec4 pixelRect{0.0f};
+        glm::vec3 operator()(const glm::vec3& world) const;
+    };
+    ScreenProjection screenProjection() const;
     // World point to (x, y in 0..1 across the view, z as above).
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
     // Screen point with z = distance in front of the camera to a world point.

@@ -1,5 +1,7 @@
 #include "platform/render/Environment.h"
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,9 +69,37 @@ std::shared_ptr<Material> makeSkyMaterial(Environment e) {
     return m;
 }
 
+std::shared_ptr<Texture2D> makeWaveTexture() {
+    // Whole numbers of waves across the tile, so it repeats without a seam.
+    constexpr int kSize = 256;
+    constexpr float kTau = 6.2831853f;
+    auto tex = std::make_shared<Texture2D>(kSize, kSize);
+    tex->name = "waves";
+    tex->wrap = TextureWrap::Repeat;
+    auto& px = tex->data();
+    auto byte = [](float w) {
+        return static_cast<std::uint8_t>(std::lround((w * 0.5f + 0.5f) * 255.0f));
+    };
+    for (int j = 0; j < kSize; ++j)
+        for (int i = 0; i < kSize; ++i) {
+            const float x = kTau * float(i) / kSize, z = kTau * float(j) / kSize;
+            const float w1 = std::sin(5.0f * x + std::sin(3.0f * z) * 2.0f);
+            const float w2 = std::sin(8.0f * z + std::sin(4.0f * x) * 1.5f);
+            const float w3 = std::sin(21.0f * (x + z));
+            std::uint8_t* p = &px[(static_cast<std::size_t>(j) * kSize + i) * 4];
+            p[0] = byte(w1);
+            p[1] = byte(w2);
+            p[2] = byte(w3);
+            p[3] = 255;
+        }
+    tex->apply();
+    return tex;
+}
+
 std::shared_ptr<Material> makeGroundMaterial(Environment e) {
     if (e == Environment::Sea) {
         auto m = std::make_shared<Material>("Water");
+        m->setTexture("_WaveTex", makeWaveTexture());
         m->setColor("_Color", rgb(0x2c93c4));
         m->setColor("_DeepColor", rgb(0x0b3a66));
         m->setFloat("_WaveSpeed", 1.0f);

@@ -6,6 +6,7 @@
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace kes {
 
@@ -27,6 +28,8 @@ EnvironmentLook environmentLook(Environment e);
 
 // The sky material of an environment (shader "Sky").
 std::shared_ptr<Material> makeSkyMaterial(Environment e);
+// The sea's three wave trains, one a channel (as 0.5 + 0.5 sin), over a tile of 1480 m.
+std::shared_ptr<Texture2D> makeWaveTexture();
 // The ground material ("Water" for the sea, "Lit" otherwise).
 std::shared_ptr<Material> makeGroundMaterial(Environment e);
 // Sets RenderSettings' sky, ambient light and fog to the environment's.

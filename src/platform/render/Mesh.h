@@ -39,6 +39,10 @@ public:
     std::vector<Color> colors;           // one per vertex; empty = white
     std::vector<glm::vec2> uv;           // one per vertex; empty = (0, 0)
     std::vector<std::uint32_t> indices;  // three per triangle
+    // A coarser stand-in drawn instead once the mesh is farther than `distantFrom` times its
+    // own size (a far puff or tree looks the same with a tenth of the vertices).
+    std::shared_ptr<Mesh> distant;
+    float distantFrom = 0.0f;
 
     ~Mesh();
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }

@@ -572,7 +572,8 @@ std::shared_ptr<Mesh> makeMissileMesh() {
     return b.build("missile");
 }
 
-std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
+namespace {
+std::shared_ptr<Mesh> cloudPuff(std::uint32_t seed, int detail) {
     MeshBuilder b;
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -584,10 +585,19 @@ std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
         b.setColor(Color(0.97f, 0.98f, 1.0f, 1.0f));
         b.push(glm::translate(glm::mat4(1.0f), c) *
                glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.72f, 1.0f)));
-        b.sphere({0, 0, 0}, r, 1);
+        b.sphere({0, 0, 0}, r, detail);
         b.pop();
     }
     return b.build("cloud");
+}
+}  // namespace
+
+std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
+    auto puff = cloudPuff(seed, 1);
+    // Past 6 times its size a puff is a few dozen pixels across, fogged and soft.
+    puff->distant = cloudPuff(seed, 0);
+    puff->distantFrom = 6.0f;
+    return puff;
 }
 
 // ---------------------------------------------------------------- ground

@@ -10,6 +10,7 @@ Color RenderSettings::fogColor{0.7f, 0.78f, 0.86f, 1.0f};
 float RenderSettings::fogStartDistance = 300.0f;
 float RenderSettings::fogEndDistance = 2500.0f;
 float RenderSettings::fogDensity = 0.001f;
+float RenderSettings::renderScale = 1.0f;
 
 void RenderSettings::reset() {
     skybox.reset();

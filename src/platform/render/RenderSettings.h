@@ -17,6 +17,10 @@ struct RenderSettings {
     static FogMode fogMode;
     static Color fogColor;
     static float fogStartDistance, fogEndDistance, fogDensity;
+    // Share of the window's width and height the cameras that draw on the window draw at
+    // (scaled up when shown); the interface is always drawn at full size. 1 draws directly.
+    // The player's setting: reset() leaves it.
+    static float renderScale;
     // Back to the defaults (no sky, soft grey ambient, no fog).
     static void reset();
 };

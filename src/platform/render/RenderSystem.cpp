@@ -1,10 +1,12 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessEffect.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenPainter.h"
 #include "platform/render/VideoPlayer.h"
@@ -49,12 +51,23 @@ void RenderSystem::render() {
         for (auto* e : cam->gameObject().getComponents<PostProcessEffect>())
             if (e->isActiveAndEnabled()) effects.push_back(e);
         RenderTexture* target = cam->targetTexture.get();
-        if (effects.empty()) {
+        // Below full scale a window camera draws into a smaller picture shown stretched; only
+        // one that paints the whole window, so that what it is shown over does not matter.
+        const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 1.0f);
+        const bool wholeWindow =
+            cam->rect == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f) &&
+            (cam->clearFlags == CameraClear::Skybox || cam->clearFlags == CameraClear::SolidColor);
+        const bool scaled = !target && scale < 0.999f && wholeWindow;
+        if (effects.empty() && !scaled) {
             r.renderCamera(*cam, target);
             continue;
         }
-        const int w = target ? target->width() : r.screenSize().x;
-        const int h = target ? target->height() : r.screenSize().y;
+        int w = target ? target->width() : r.screenSize().x;
+        int h = target ? target->height() : r.screenSize().y;
+        if (scaled) {
+            w = std::max(1, static_cast<int>(std::lround(w * scale)));
+            h = std::max(1, static_cast<int>(std::lround(h * scale)));
+        }
         auto source = RenderTexture::getTemporary(w, h, true);
         r.renderCamera(*cam, source.get());
         bool drawn = false;
@@ -72,6 +85,7 @@ void RenderSystem::render() {
         RenderTexture::releaseTemporary(source);
     }
     if (auto* overlay = Engine::current().system<OverlayPass>()) overlay->paintOverlay(r);
+    r.endFrame();
     ++frames_;
 }
 

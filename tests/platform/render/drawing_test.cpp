@@ -14,6 +14,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/VideoPlayer.h"
+#include "platform/render/gl/SkyCube.h"
 #include "platform/ui/UiFactory.h"
 
 namespace kes::test {
@@ -83,6 +84,120 @@ TEST_F(Drawing, SkyMaterialShadesFromTheTopColourToTheHorizon) {
     const Color top = pixel(kWidth / 2, kHeight - 2), low = pixel(kWidth / 2, 2);
     EXPECT_GT(top.b - top.r, 0.3f) << "high in the sky is blue";
     EXPECT_GT(low.r, top.r + 0.2f) << "nearer the horizon is paler";
+}
+
+TEST_F(Drawing, SkyShowsTheColourOfTheDirectionLookedAlongWhicheverWayTheCameraTurns) {
+    // Every face of the baked sky, and the sun's glow, where the camera looks (a little off
+    // the horizon itself, where the gradient turns on a pixel).
+    struct Case {
+        glm::vec3 euler;  // pitch, yaw, roll in degrees
+    } cases[] = {{{-6, 0, 0}},  {{-6, 90, 0}},  {{-6, 180, 0}},   {{-6, -90, 0}}, {{-80, 0, 0}},
+                 {{80, 30, 0}}, {{-25, 40, 0}}, {{-35, -60, 20}}, {{-24, 12, 0}}};
+    const auto sky = makeSkyMaterial(Environment::Desert);
+    const SkyLook look = skyLookOf(*sky);
+    for (const Case& k : cases) {
+        Camera* c = nullptr;
+        engine->buildScope([&] {
+            c = addCamera(*engine, colors::black);
+            c->clearFlags = CameraClear::Skybox;
+            c->skybox = sky;
+            c->transform().setEulerAngles(k.euler);
+        });
+        draw();
+        const glm::vec3 want = glm::min(skyColour(look, c->transform().forward()), glm::vec3(1.0f));
+        const Color got = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(got.r, want.r, 3.0f / 255) << glm::to_string(k.euler);
+        EXPECT_NEAR(got.g, want.g, 3.0f / 255) << glm::to_string(k.euler);
+        EXPECT_NEAR(got.b, want.b, 3.0f / 255) << glm::to_string(k.euler);
+        clearWorld();
+    }
+}
+
+TEST(WaveTexture, RepeatsWithoutASeamAndSpansEachWaveTrain) {
+    const auto waves = makeWaveTexture();
+    ASSERT_EQ(waves->wrap, TextureWrap::Repeat);
+    const int n = waves->width();
+    // Across the wrap a channel steps no further than between any two neighbours inside.
+    for (int c = 0; c < 3; ++c) {
+        int inside = 0, seam = 0, lo = 255, hi = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                auto at = [&](int x, int y) {
+                    return int(
+                        waves->data()[(std::size_t(y % n) * n + std::size_t(x % n)) * 4 + c]);
+                };
+                const int step =
+                    std::max(std::abs(at(i + 1, j) - at(i, j)), std::abs(at(i, j + 1) - at(i, j)));
+                (i == n - 1 || j == n - 1 ? seam : inside) =
+                    std::max(i == n - 1 || j == n - 1 ? seam : inside, step);
+                lo = std::min(lo, at(i, j));
+                hi = std::max(hi, at(i, j));
+            }
+        EXPECT_LE(seam, inside) << "channel " << c;
+        EXPECT_LT(lo, 10) << "channel " << c;
+        EXPECT_GT(hi, 245) << "channel " << c;
+    }
+}
+
+TEST_F(Drawing, AFarMeshIsDrawnFromItsDistantStandIn) {
+    // A red cube whose stand-in is green, at a distance below and above the switch.
+    for (const float z : {5.0f, 40.0f}) {
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            auto cube = makeCubeMesh(colors::red);
+            cube->distant = makeCubeMesh(colors::green);
+            cube->distantFrom = 10.0f;  // the cube is 1.7 m across: it switches past 17 m
+            GameObject* o = engine->createObject("Cube");
+            o->transform().setPosition({0, 0, z});
+            o->addComponent<MeshRenderer>(cube, std::make_shared<Material>("Unlit"));
+        });
+        draw();
+        const Color want = z < 17.0f ? colors::red : colors::green;
+        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), want))
+            << z << " m: " << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+        clearWorld();
+    }
+}
+
+TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
+    RenderSettings::renderScale = 0.5f;
+    engine->buildScope([&] {
+        addCamera(*engine, kSky);
+        addLitCube(*engine, colors::red);
+    });
+    draw();
+    RenderSettings::renderScale = 1.0f;
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red))
+        << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(near(pixel(4, kHeight / 2), kSky));
+    EXPECT_TRUE(near(pixel(kWidth - 3, kHeight - 3), kSky)) << "the picture reaches every edge";
+}
+
+TEST_F(Drawing, CamerasWithSkiesOfTheirOwnEachShowTheirs) {
+    // Left half under the sea's sky, right half under the desert's, drawn in turn each frame.
+    const auto sea = makeSkyMaterial(Environment::Sea),
+               desert = makeSkyMaterial(Environment::Desert);
+    engine->buildScope([&] {
+        for (int i = 0; i < 2; ++i) {
+            Camera* c = addCamera(*engine, colors::black);
+            c->clearFlags = CameraClear::Skybox;
+            c->skybox = i == 0 ? sea : desert;
+            c->rect = {0.5f * float(i), 0.0f, 0.5f, 1.0f};
+            c->transform().setEulerAngles({-30.0f, 0.0f, 0.0f});
+        }
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        draw();
+        const glm::vec3 up = glm::normalize(
+            glm::vec3(0.0f, std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f))));
+        for (int i = 0; i < 2; ++i) {
+            const glm::vec3 want =
+                glm::min(skyColour(skyLookOf(i == 0 ? *sea : *desert), up), glm::vec3(1.0f));
+            const Color got = pixel(kWidth / 4 + i * kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(got.r, want.r, 3.0f / 255) << "camera " << i;
+            EXPECT_NEAR(got.b, want.b, 3.0f / 255) << "camera " << i;
+        }
+    }
 }
 
 TEST_F(Drawing, MeshesFaceOutwardSoBackFacesAreCulledNotFrontOnes) {

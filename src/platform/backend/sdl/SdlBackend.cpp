@@ -167,6 +167,7 @@ struct SdlBackend::Impl {
     Uint64 lastCounter = 0;
     Uint64 paceCounter = 0;  // when the next capped frame is due
     bool sdlUp = false;
+    bool offscreen = false;
     glm::vec2 stick{0.0f};
 };
 
@@ -191,6 +192,8 @@ bool SdlBackend::open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("SDL: ") + SDL_GetError());
     impl_->sdlUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    impl_->offscreen = driver && std::string(driver) == "offscreen";
     // Game controllers are optional; a machine without the subsystem still plays.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::info("no game controller support: ", SDL_GetError());
@@ -402,6 +405,9 @@ void SdlBackend::frame() {
 
 void SdlBackend::present() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    // An invisible surface's swap waits for nothing: without this the program queues frames
+    // faster than a software renderer draws them, and its memory grows without bound.
+    if (impl_->offscreen && renderer_) renderer_->finish();
     // A frame-rate cap (--fps-cap) sleeps out what is left of the frame's share.
     auto* app = engine_.system<AppServices>();
     const int cap = app ? app->targetFrameRate() : 0;

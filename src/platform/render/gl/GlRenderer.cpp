@@ -92,21 +92,24 @@ std::uint64_t g_nextContext = 1;
 bool GlRenderer::build(std::string* error) {
     detail::setGpuContext(g_nextContext++);
     gl::GenVertexArrays(1, &fullscreenVao_);
-    gl::GenVertexArrays(1, &uiVao_);
-    gl::GenBuffers(1, &uiVbo_);
-    gl::BindVertexArray(uiVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl::EnableVertexAttribArray(kPosition);
-    gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
-    gl::EnableVertexAttribArray(kUv);
-    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
-    gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                            reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
+    gl::GenVertexArrays(kUiBuffers, uiVao_);
+    gl::GenBuffers(kUiBuffers, uiVbo_);
+    for (int i = 0; i < kUiBuffers; ++i) {
+        gl::BindVertexArray(uiVao_[i]);
+        gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_[i]);
+        gl::EnableVertexAttribArray(kPosition);
+        gl::VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
+        gl::EnableVertexAttribArray(kUv);
+        gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
+        gl::EnableVertexAttribArray(kColor);
+        gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                                reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
+    }
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
+    gl::Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
     // (Lit variants depend on the lights of the frame and are built when first drawn.)
     for (const char* name : {"Sky", "Blit", "UI"}) {
@@ -124,8 +127,10 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, p] : programs_)
         if (p && p->id) gl::DeleteProgram(p->id);
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
-    if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
-    if (uiVbo_) gl::DeleteBuffers(1, &uiVbo_);
+    if (uiVao_[0]) gl::DeleteVertexArrays(kUiBuffers, uiVao_);
+    if (uiVbo_[0]) gl::DeleteBuffers(kUiBuffers, uiVbo_);
+    for (const SkyCubeEntry& e : skyCubes_) gl::DeleteTextures(1, &e.texture);
+    if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
 
 std::string GlRenderer::rendererName() const {
@@ -135,12 +140,14 @@ std::string GlRenderer::rendererName() const {
 
 GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
                                          const std::vector<std::string>& keywords, int dirLights,
-                                         int pointLights) {
+                                         int pointLights, int fogMode) {
     const shaders::Source* src = shaders::find(shader, pass);
     if (!src) return nullptr;
     std::string defines = "#define DIR_COUNT " + std::to_string(dirLights) +
-                          "\n#define POINT_COUNT " + std::to_string(pointLights) + "\n";
-    std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + ";";
+                          "\n#define POINT_COUNT " + std::to_string(pointLights) +
+                          "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+    std::string key = std::to_string(dirLights) + "/" + std::to_string(pointLights) + "/" +
+                      std::to_string(fogMode) + ";";
     for (const auto& k : src->keywords) {
         const bool on = std::find(keywords.begin(), keywords.end(), k) != keywords.end();
         defines += "#define " + k + (on ? " 1\n" : " 0\n");
@@ -211,7 +218,49 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     screen_ = glm::max(drawableSize, glm::ivec2(1));
     time_ = time;
     drawCalls_ = 0;
+    verticesSent_ = 0;
     collectGarbage();
+    if (counting_ && queries_[0]) {
+        gl::BeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries_[0]);
+        gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);
+        queriesOpen_ = true;
+    }
+}
+
+void GlRenderer::setCountingShaded(bool on) {
+    counting_ = on;
+    if (!on || queries_[0]) return;
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    gl::GenQueries(2, queries_);
+    // Drivers without pipeline statistics refuse the query kind: leave counting off.
+    gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);
+    const bool works = gl::GetError() == GL_NO_ERROR;
+    if (works) gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    if (!works) {
+        gl::DeleteQueries(2, queries_);
+        queries_[0] = queries_[1] = 0;
+        counting_ = false;
+    }
+}
+
+void GlRenderer::finish() {
+    gl::Finish();
+}
+
+void GlRenderer::endFrame() {
+    lastStats_ = FrameStats{};
+    lastStats_.drawCalls = drawCalls_;
+    lastStats_.verticesSent = verticesSent_;
+    if (!queriesOpen_) return;
+    gl::EndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+    gl::EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    queriesOpen_ = false;
+    GLuint64 v = 0, f = 0;
+    gl::GetQueryObjectui64v(queries_[0], GL_QUERY_RESULT, &v);
+    gl::GetQueryObjectui64v(queries_[1], GL_QUERY_RESULT, &f);
+    lastStats_.verticesShaded = static_cast<std::int64_t>(v);
+    lastStats_.pixelsShaded = static_cast<std::int64_t>(f);
 }
 
 // ---------------------------------------------------------------- resources
@@ -436,6 +485,7 @@ void GlRenderer::drawFullscreen() {
     gl::BindVertexArray(fullscreenVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    verticesSent_ += 3;
 }
 
 // ---------------------------------------------------------------- cameras
@@ -443,6 +493,7 @@ void GlRenderer::drawFullscreen() {
 // A shown renderer the camera draws, with what its sorting needs.
 struct GlRenderer::DrawItem {
     MeshRenderer* renderer;
+    Mesh* mesh;  // the renderer's mesh, or its distant stand-in
     const Material* material;
     glm::mat4 model;
     float distance;
@@ -603,7 +654,11 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
         const float radius =
             glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!sphereVisible(planes, c, radius)) continue;
-        DrawItem item{mr, mat, model, glm::distance(c, pass.position)};
+        const float distance = glm::distance(c, pass.position);
+        Mesh* mesh = mr->mesh.get();
+        if (mesh->distant && distance > mesh->distantFrom * 2.0f * radius)
+            mesh = mesh->distant.get();
+        DrawItem item{mr, mesh, mat, model, distance};
         (mat->blend == BlendMode::Opaque ? queue.opaque : queue.blended).push_back(item);
     }
     std::stable_sort(queue.opaque.begin(), queue.opaque.end(),
@@ -665,8 +720,9 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     // Untextured materials skip the texture fetch altogether.
     static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
     const auto& kw = m.mainTexture() ? textured : plain;
-    Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount);
-    if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount);
+    const int fogMode = static_cast<int>(pass.fog.w);
+    Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount, fogMode);
+    if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount, fogMode);
     if (!p) return;
     useCameraProgram(*p, pass);
     bindMaterial(*p, m, 0);
@@ -683,11 +739,12 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     // the view's Z flip mirrors that to clockwise on screen, and a mirrored object
     // mirrors it back.
     gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
-    Mesh& mesh = *item.renderer->mesh;
+    Mesh& mesh = *item.mesh;
     uploadMesh(mesh);
     gl::BindVertexArray(mesh.gpu().vertexArray);
     gl::DrawElements(GL_TRIANGLES, mesh.gpu().indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    verticesSent_ += mesh.gpu().indexCount;
 }
 
 void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
@@ -697,6 +754,8 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
     bindMaterial(*p, sky, 0);
+    bindSkyCube(sky);
+    gl::Uniform1i(p->loc("_SkyCube"), 0);
     gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
                          glm::value_ptr(glm::inverse(pass.viewProj)));
     gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(pass.position));
@@ -704,6 +763,43 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;
+}
+
+void GlRenderer::bindSkyCube(const Material& sky) {
+    // Fine enough that the sun's disc keeps its edge; baked again only when the look changes.
+    constexpr int kFace = 256;
+    const SkyLook look = skyLookOf(sky);
+    gl::ActiveTexture(GL_TEXTURE0);
+    ++skyCubeUses_;
+    for (SkyCubeEntry& e : skyCubes_)
+        if (e.look == look) {
+            e.lastUsed = skyCubeUses_;
+            gl::BindTexture(GL_TEXTURE_CUBE_MAP, e.texture);
+            return;
+        }
+    // A new look takes a fresh cube, or the one least lately used.
+    if (skyCubes_.size() < kSkyCubes) {
+        SkyCubeEntry fresh;
+        gl::GenTextures(1, &fresh.texture);
+        skyCubes_.push_back(fresh);
+    }
+    SkyCubeEntry& entry = *std::min_element(
+        skyCubes_.begin(), skyCubes_.end(),
+        [](const SkyCubeEntry& a, const SkyCubeEntry& b) { return a.lastUsed < b.lastUsed; });
+    entry.look = look;
+    entry.lastUsed = skyCubeUses_;
+    gl::BindTexture(GL_TEXTURE_CUBE_MAP, entry.texture);
+    const auto faces = skyCubeFaces(look, kFace);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int f = 0; f < 6; ++f)
+        gl::TexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, kFace,
+                       kFace, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       faces[static_cast<std::size_t>(f)].data());
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 }
 
 void GlRenderer::clearWindow(glm::vec4 c) {
@@ -769,44 +865,70 @@ void GlRenderer::renderTitleCard(RenderTexture& target, double t) {
 }
 
 bool GlRenderer::beginPainting() {
-    Program* p = program("UI", 0, {});
-    if (!p) return false;
-    bindTarget(nullptr);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::UseProgram(p->id);
-    gl::Uniform2f(p->loc("u_screen"), float(screen_.x), float(screen_.y));
-    gl::Uniform1i(p->loc("_MainTex"), 0);
-    gl::BindVertexArray(uiVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    if (!program("UI", 0, {})) return false;
+    uiVertices_.clear();
+    uiDraws_.clear();
+    uiClip_ = glm::vec4(0.0f);
     return true;
 }
 
 void GlRenderer::setClip(glm::vec4 pixels) {
-    if (pixels.z > 0) {
-        gl::Enable(GL_SCISSOR_TEST);
-        gl::Scissor(
-            static_cast<GLint>(std::floor(pixels.x)), static_cast<GLint>(std::floor(pixels.y)),
-            static_cast<GLsizei>(std::ceil(pixels.z)), static_cast<GLsizei>(std::ceil(pixels.w)));
-    } else {
-        gl::Disable(GL_SCISSOR_TEST);
-    }
+    uiClip_ = pixels;
 }
 
+// The interface's triangles are gathered and sent in one upload at the end: replacing a
+// buffer the frame's drawing still reads makes a software renderer finish that drawing first.
 void GlRenderer::paintTriangles(const std::vector<ScreenVertex>& vertices, Texture* texture) {
     if (vertices.empty()) return;
-    gl::ActiveTexture(GL_TEXTURE0);
     Texture& tex = texture ? *texture : static_cast<Texture&>(*white_);
-    gl::BindTexture(GL_TEXTURE_2D, textureName(tex));
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ScreenVertex)),
-                   vertices.data(), GL_STREAM_DRAW);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
+    const GLuint name = textureName(tex);
+    const auto first = static_cast<int>(uiVertices_.size());
+    uiVertices_.insert(uiVertices_.end(), vertices.begin(), vertices.end());
+    UiDraw* last = uiDraws_.empty() ? nullptr : &uiDraws_.back();
+    if (last && last->texture == name && last->clip == uiClip_ &&
+        last->first + last->count == first)
+        last->count += static_cast<int>(vertices.size());
+    else
+        uiDraws_.push_back({name, uiClip_, first, static_cast<int>(vertices.size())});
 }
 
 void GlRenderer::endPainting() {
+    Program* p = program("UI", 0, {});
+    if (p && !uiDraws_.empty()) {
+        bindTarget(nullptr);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::UseProgram(p->id);
+        gl::Uniform2f(p->loc("u_screen"), float(screen_.x), float(screen_.y));
+        gl::Uniform1i(p->loc("_MainTex"), 0);
+        // A buffer of its own each frame, so the upload never waits for a frame in flight.
+        uiBuffer_ = (uiBuffer_ + 1) % kUiBuffers;
+        gl::BindVertexArray(uiVao_[uiBuffer_]);
+        gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_[uiBuffer_]);
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(ScreenVertex)),
+                       uiVertices_.data(), GL_STREAM_DRAW);
+        gl::ActiveTexture(GL_TEXTURE0);
+        for (const UiDraw& d : uiDraws_) {
+            if (d.clip.z > 0) {
+                gl::Enable(GL_SCISSOR_TEST);
+                gl::Scissor(static_cast<GLint>(std::floor(d.clip.x)),
+                            static_cast<GLint>(std::floor(d.clip.y)),
+                            static_cast<GLsizei>(std::ceil(d.clip.z)),
+                            static_cast<GLsizei>(std::ceil(d.clip.w)));
+            } else {
+                gl::Disable(GL_SCISSOR_TEST);
+            }
+            gl::BindTexture(GL_TEXTURE_2D, d.texture);
+            gl::DrawArrays(GL_TRIANGLES, d.first, d.count);
+            ++drawCalls_;
+            verticesSent_ += d.count;
+        }
+    }
+    uiVertices_.clear();
+    uiDraws_.clear();
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);

@@ -13,6 +13,7 @@
 
 #include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/SkyCube.h"
 
 namespace kes {
 
@@ -48,15 +49,32 @@ public:
     // Draw calls issued since beginFrame.
     int drawCalls() const { return drawCalls_; }
 
+    // What the last whole frame cost: draws, vertices sent, and (when counting is on and the
+    // driver has pipeline statistics) vertices and pixels shaded; -1 where unknown.
+    struct FrameStats {
+        int drawCalls = 0;
+        std::int64_t verticesSent = 0;
+        std::int64_t verticesShaded = -1;
+        std::int64_t pixelsShaded = -1;
+    };
+    // Shader invocation counting waits for the GPU at the end of each frame: benches only.
+    void setCountingShaded(bool on);
+    // Waits until every command sent so far is drawn.
+    void finish();
+    // End of a frame: closes the frame's counts.
+    void endFrame();
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+
 private:
     GlRenderer() = default;
     struct Program;
     struct DrawItem;
     struct DrawQueue;
     struct CameraPass;
-    // A shader variant: its keywords switched on, and light counts fixed when lit.
+    // A shader variant: its keywords switched on, and light counts and the kind of fog
+    // (0 none, 1 linear, 2 exponential) fixed when lit.
     Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
-                     int dirLights = 0, int pointLights = 0);
+                     int dirLights = 0, int pointLights = 0, int fogMode = 0);
     bool build(std::string* error);
     void bindTarget(RenderTexture* target);
     void bindFramebuffer(unsigned int name);
@@ -82,16 +100,42 @@ private:
     void useCameraProgram(Program& p, CameraPass& pass);
     // The sky on the far plane, where nothing opaque was drawn.
     void drawSky(const Material& sky, CameraPass& pass);
+    // Binds the sky's baked cube to unit 0, baking it first when the look changed.
+    void bindSkyCube(const Material& sky);
     void collectGarbage();
 
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
     int drawCalls_ = 0;
-    unsigned int framebuffer_ = 0;  // the framebuffer drawing goes to now (0: the window)
+    std::int64_t verticesSent_ = 0;
+    FrameStats lastStats_;
+    bool counting_ = false, queriesOpen_ = false;
+    unsigned int queries_[2] = {0, 0};  // vertex and fragment shader invocations
+    unsigned int framebuffer_ = 0;      // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
-    unsigned int uiVao_ = 0, uiVbo_ = 0;
+    static constexpr int kUiBuffers = 3;
+    unsigned int uiVao_[kUiBuffers] = {}, uiVbo_[kUiBuffers] = {};
+    int uiBuffer_ = 0;
+    // The interface painted this frame, drawn at endPainting.
+    struct UiDraw {
+        unsigned int texture;
+        glm::vec4 clip;
+        int first, count;
+    };
+    std::vector<ScreenVertex> uiVertices_;
+    std::vector<UiDraw> uiDraws_;
+    glm::vec4 uiClip_{0.0f};
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
+    // The skies drawn lately, baked (see SkyCube.h); a few, for cameras with skies of their own.
+    struct SkyCubeEntry {
+        SkyLook look;
+        unsigned int texture = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    static constexpr std::size_t kSkyCubes = 4;
+    std::vector<SkyCubeEntry> skyCubes_;
+    std::uint64_t skyCubeUses_ = 0;
 };
 
 }  // namespace kes

@@ -8,29 +8,6 @@ namespace kes::shaders {
 
 namespace {
 
-const char* kMeshVertex = R"(
-in vec3 a_position;
-in vec3 a_normal;
-in vec4 a_color;
-in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat4 u_viewProj;
-uniform mat4 u_normalMatrix;
-uniform vec4 _MainTex_ST;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec2 v_uv;
-void main() {
-    vec4 w = u_model * vec4(a_position, 1.0);
-    v_world = w.xyz;
-    v_normal = mat3(u_normalMatrix) * a_normal;
-    v_color = a_color;
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    gl_Position = u_viewProj * w;
-}
-)";
-
 // Shared by the lit fragment shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
 // when the variant is built, so the loops unroll and cost nothing for absent lights.
 #define KES_LIGHTING_GLSL                                                                      \
@@ -148,26 +125,59 @@ void main() {
 }
 )";
 
+// The sea: its three wave trains are read from a tiling texture (one train a channel, each
+// scrolled its own way) instead of computed per pixel; the way to the eye is interpolated
+// exactly (it is linear in the world position), so light, glint and fog stay per pixel.
+const char* kWaterVertex = R"(
+in vec3 a_position;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform float u_time;
+uniform float _WaveSpeed;
+out vec2 v_wave1;
+out vec2 v_wave2;
+out vec2 v_wave3;
+out vec3 v_toEye;
+out vec3 v_world;
+out vec4 v_color;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    float t = u_time * _WaveSpeed;
+    // The texture tiles every WAVE_TILE metres; the offsets are each train's drift.
+    vec2 p = w.xz / WAVE_TILE;
+    v_wave1 = p + vec2(1.3 / 0.021, 0.0) * t / WAVE_TILE;
+    v_wave2 = p - vec2(0.0, 1.1 / 0.034) * t / WAVE_TILE;
+    v_wave3 = p + vec2(2.3 / 0.18, 2.3 / 0.18) * t / WAVE_TILE;
+    v_toEye = u_cameraPos - w.xyz;
+    v_world = w.xyz;
+    v_color = a_color;
+    gl_Position = u_viewProj * w;
+}
+)";
+
 const char* kWaterFragment = KES_LIGHTING_GLSL R"(
+in vec2 v_wave1;
+in vec2 v_wave2;
+in vec2 v_wave3;
+in vec3 v_toEye;
 in vec3 v_world;
-in vec3 v_normal;
 in vec4 v_color;
-in vec2 v_uv;
+uniform sampler2D _WaveTex;
 uniform vec4 _Color;
 uniform vec4 _DeepColor;
-uniform float _WaveSpeed;
 out vec4 fragColor;
 void main() {
-    float t = u_time * _WaveSpeed;
-    vec2 p = v_world.xz;
-    float w1 = sin(p.x * 0.021 + t * 1.3 + sin(p.y * 0.013 + t * 0.7) * 2.0);
-    float w2 = sin(p.y * 0.034 - t * 1.1 + sin(p.x * 0.017 - t * 0.5) * 1.5);
-    float w3 = sin((p.x + p.y) * 0.09 + t * 2.3);
+    float w1 = texture(_WaveTex, v_wave1).r * 2.0 - 1.0;
+    float w2 = texture(_WaveTex, v_wave2).g * 2.0 - 1.0;
+    float w3 = texture(_WaveTex, v_wave3).b * 2.0 - 1.0;
     float wave = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
     vec3 n = normalize(vec3(0.06 * w1 + 0.03 * w3, 1.0, 0.06 * w2 + 0.03 * w3));
     vec3 base = mix(_DeepColor.rgb, _Color.rgb, wave) * v_color.rgb;
     vec3 c = base * lightAt(n, v_world, 0.3);
-    vec3 v = normalize(u_cameraPos - v_world);
+    float d = length(v_toEye);
+    vec3 v = v_toEye / max(d, 0.001);
 #if DIR_COUNT > 0
     float s8 = pow8(max(dot(n, normalize(u_dirDir[0] + v)), 0.0));
     float s64 = pow8(s8);
@@ -177,7 +187,13 @@ void main() {
     float graze = 1.0 - max(v.y, 0.0);
     graze *= graze;
     c = mix(c, u_fogColor.rgb, 0.35 * graze * graze);
-    fragColor = vec4(fogged(c, v_world), _Color.a);
+    // The fog's kind is fixed when the variant is built: no branch per pixel.
+#if FOG_MODE == 1
+    c = mix(u_fogColor.rgb, c, clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0));
+#elif FOG_MODE == 2
+    c = mix(u_fogColor.rgb, c, exp(-u_fog.z * d));
+#endif
+    fragColor = vec4(c, _Color.a);
 }
 )";
 
@@ -193,31 +209,28 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
-float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }
-in vec2 v_uv;
-in vec2 v_ndc;
+// The sky: the direction through each corner of the screen-covering triangle, interpolated
+// (exact, since points on the far plane are an affine image of the screen), looks up the
+// colours baked into a cube around the viewer.
+const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
-uniform vec4 _TopColor;
-uniform vec4 _HorizonColor;
-uniform vec4 _BottomColor;
-uniform vec4 _SunColor;
-uniform vec4 _SunDirection;
-out vec4 fragColor;
+out vec3 v_dir;
 void main() {
-    vec4 w = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - u_cameraPos);
-    float h = dir.y;
-    vec3 c = h > 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, sqrt(h))
-                     : mix(_HorizonColor.rgb, _BottomColor.rgb, sqrt(-h));
-    vec3 s = normalize(_SunDirection.xyz);
-    float d8 = pow8(max(dot(dir, s), 0.0));
-    float d32 = d8 * d8 * d8 * d8;
-    float d1024 = pow8(pow8(d32 * d32)) ;
-    c += _SunColor.rgb * (d1024 * 2.0 + d32 * 0.35);
-    fragColor = vec4(c, 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    vec4 w = u_invViewProj * vec4(ndc, 1.0, 1.0);
+    v_dir = w.xyz / w.w - u_cameraPos;
+    // On the far plane: the sky stays behind everything.
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
+uniform samplerCube _SkyCube;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(_SkyCube, v_dir).rgb, 1.0); }
 )";
 
 const char* kBlitFragment = R"(
@@ -310,10 +323,10 @@ const Source* find(const std::string& shader, int pass) {
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
         {{"Unlit", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
-        {{"Water", 0}, {kMeshVertex, kWaterFragment, {}}},
+        {{"Water", 0}, {kWaterVertex, kWaterFragment, {}, "#define WAVE_TILE 1480.0\n"}},
         {{"Cloud", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
-        {{"Sky", 0}, {kFullscreenVertex, kSkyFragment, {}}},
+        {{"Sky", 0}, {kSkyVertex, kSkyFragment, {}}},
         {{"Blit", 0}, {kFullscreenVertex, kBlitFragment, {}}},
         {{"PostProcess", 0}, {kFullscreenVertex, kPostBlurFragment, {}}},
         {{"PostProcess", 1}, {kFullscreenVertex, kPostCompositeFragment, postKeywords()}},

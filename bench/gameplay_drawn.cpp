@@ -1,0 +1,145 @@
+// The gameplay scene of a level (24, the busiest; 1 over the sea; 7 over the desert) drawn at 1280
+// x 720 (SDL offscreen driver unless one is set, 2 llvmpipe threads unless set): frames per second,
+// and per frame the draw calls, vertices sent and shaded and pixels shaded; resident memory after
+// 600 frames.
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "kits/flightkit/DamageManager.h"
+#include "levelplay/LevelManager.h"
+#include "levelplay/Timers.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/StoreKeys.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SceneList.h"
+
+using namespace kes;
+
+namespace {
+
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(status, key);
+    }
+    return 0.0;
+}
+
+struct DrawnLevel {
+    Engine engine;
+    std::unique_ptr<SdlBackend> backend;
+    bool ok = false;
+    std::string why;
+
+    explicit DrawnLevel(int level) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "2", 0);
+        Log::setEnabled(false);
+        Random::seed(24);
+        auto* store = engine.addSystem(KeyValueStore::inMemory());
+        store->setInt(keys::kLevel, level);
+        store->setInt(keys::kLevelNo1Tut, 1);
+        registerAllScenes(engine);
+        WindowOptions o;
+        o.vsync = false;
+        o.audio = false;
+        o.fixedFrameTime = 1.0 / 60.0;
+        backend = std::make_unique<SdlBackend>(engine, o);
+        ok = backend->open(&why);
+        if (!ok) return;
+        engine.scenes().loadScene(kGamePlaySceneName);
+        // The level's units are out and the interface is up; nothing may end the level.
+        for (int i = 0; i < 5 * 60; ++i) backend->step();
+        if (auto* level = LevelManager::Instance) {
+            level->enableSecondaryEnemies();
+            if (auto* jet = level->Player.get())
+                if (auto* damage = jet->getComponent<DamageManager>()) damage->HP = 1e9f;
+        }
+        if (Timers::instance) Timers::instance->timess = 1 << 30;
+        for (int i = 0; i < 30; ++i) backend->step();
+    }
+    ~DrawnLevel() {
+        engine.shutdown();
+        backend.reset();
+        Log::setEnabled(true);
+    }
+};
+
+// Args: the level, frames drawn per measurement, render scale in percent.
+void BM_GamePlayDrawn(benchmark::State& state) {
+    RenderSettings::renderScale = float(state.range(2)) / 100.0f;
+    DrawnLevel s(static_cast<int>(state.range(0)));
+    if (!s.ok) {
+        state.SkipWithError(s.why.c_str());
+        return;
+    }
+    const auto frames = static_cast<int>(state.range(1));
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i) s.backend->step();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()) * frames, benchmark::Counter::kIsRate);
+    // Counting waits for the GPU each frame, so it runs after the timed frames.
+    GlRenderer& r = *s.backend->renderer();
+    r.setCountingShaded(true);
+    double draws = 0, sent = 0, vshaded = 0, pixels = 0;
+    constexpr int kCounted = 60;
+    for (int i = 0; i < kCounted; ++i) {
+        s.backend->step();
+        const auto& f = r.lastFrameStats();
+        draws += f.drawCalls;
+        sent += double(f.verticesSent);
+        vshaded += double(f.verticesShaded);
+        pixels += double(f.pixelsShaded);
+    }
+    r.setCountingShaded(false);
+    RenderSettings::renderScale = 1.0f;
+    state.counters["draws"] = draws / kCounted;
+    state.counters["verts_sent"] = sent / kCounted;
+    state.counters["verts_shaded"] = vshaded / kCounted;
+    state.counters["pixels_shaded"] = pixels / kCounted;
+    state.SetLabel(s.backend->rendererName());
+}
+BENCHMARK(BM_GamePlayDrawn)
+    ->ArgNames({"level", "frames", "scale%"})
+    ->Args({24, 300, 100})
+    ->Args({1, 300, 100})
+    ->Args({7, 300, 100})
+    ->Args({24, 300, 75})
+    ->Args({24, 300, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_GamePlayMemoryAfter600FramesLevel24(benchmark::State& state) {
+    for (auto _ : state) {
+        DrawnLevel s(24);
+        if (!s.ok) {
+            state.SkipWithError(s.why.c_str());
+            return;
+        }
+        for (int i = 0; i < 600 - 330; ++i) s.backend->step();
+        state.counters["rss_MB"] = residentMegabytes();
+    }
+}
+BENCHMARK(BM_GamePlayMemoryAfter600FramesLevel24)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -32,7 +32,7 @@ struct Options {
     std::optional<std::string> record;
     bool analyticsEnabled = true;  // --analytics off writes no events
     std::optional<int> fpsCap;     // --fps-cap N: frames per second in place of vsync
-    std::optional<bool> effects;  // --effects: stored as the post-processing setting
+    std::optional<bool> effects;   // --effects: stored as the post-processing setting
     bool help = false;
     bool version = false;
     std::vector<std::string> storeArgs;  // "kestrovane store ..." arguments after "store"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "aircraft/FlightView.h"
+#include "analytics/Events.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/LevelManager.h"
@@ -89,7 +90,7 @@ void GameManager::start() {
     const int n = levelrules::playableLevel(Preferences::Instance().Level(), levelCount());
     Log::info("levels no", n);
     Analytics::LogEvent(Analytics::EventLevelStart, {{Analytics::ParameterLevel, n}});
-    Analytics::LogEvent("level_" + std::to_string(n) + "_start");
+    Analytics::LogEvent(events::levelStarted(n));
 }
 
 void GameManager::onDestroy() {
@@ -142,8 +143,8 @@ Sequence GameManager::completeSequence() {
                         {{Analytics::ParameterLevel, std::to_string(n)},
                          {"mode", std::to_string(store.getInt(keys::kMission, 0))},
                          {"plane", std::to_string(Preferences::GetCurrentPlayer())}});
-    if (n == 24) Analytics::LogEvent("game_complete");
-    Analytics::LogEvent("level_complete_" + std::to_string(n));
+    if (n == 24) Analytics::LogEvent(events::kGameComplete);
+    Analytics::LogEvent(events::levelCompleted(n));
 }
 
 void GameManager::clearForResultPanel() {
@@ -194,7 +195,7 @@ Sequence GameManager::failedSequence() {
     startSequence(waitFailpanelSound());
     co_await seconds(2);
     Analytics::LogEvent(Analytics::EventLevelEnd, {{Analytics::ParameterLevel, n}});
-    Analytics::LogEvent("level_failed_" + std::to_string(n));
+    Analytics::LogEvent(events::levelFailed(n));
 }
 
 Sequence GameManager::waitFailpanelSound() {
@@ -214,7 +215,7 @@ void GameManager::showPausePanel() {
 void GameManager::btn_pause() {
     requestInterstitial();
     showPausePanel();
-    Analytics::LogEvent("level_no" + std::to_string(levelNumber()) + "_pause");
+    Analytics::LogEvent(events::levelPaused(levelNumber()));
 }
 
 void GameManager::PauseButton_clicked() {
@@ -245,7 +246,7 @@ void GameManager::btn_Replay() {
 
 void GameManager::btn_Replay_Fail() {
     engine().scenes().loadScene(kLoadingScene);
-    remoteAdvert("kestrovane_fail_retry_inter_ad_active");
+    remoteAdvert(switches::kFailRetry);
 }
 
 void GameManager::btn_MainMenu() {
@@ -263,7 +264,7 @@ void GameManager::btn_MainMenu_PauseHome() {
 Sequence GameManager::loadMenuAfter(double delay, bool remoteAdvertSwitch) {
     co_await seconds(delay);
     engine().scenes().loadScene(kMenuScene);
-    if (remoteAdvertSwitch) remoteAdvert("kestrovane_pause_home_inter_ad_active");
+    if (remoteAdvertSwitch) remoteAdvert(switches::kPauseHome);
 }
 
 void GameManager::btn_Levels() {

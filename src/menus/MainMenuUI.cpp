@@ -1,5 +1,6 @@
 #include "menus/MainMenuUI.h"
 
+#include "analytics/Events.h"
 #include "analytics/RemoteConfig.h"
 #include "levelplay/MenuHandOver.h"
 #include "platform/audio/AudioSource.h"
@@ -106,7 +107,7 @@ void MainMenuUI::PLayMode() {
     show(MainMenuPanel, false);
     jetSelCamera();
     if (auto* ads = AdsManager::current()) ads->ShowInterstialAds();
-    Analytics::LogEvent("playbutton_mainmenu");
+    Analytics::LogEvent(events::kPlayButtonMainMenu);
 }
 
 void MainMenuUI::Selectionback() {
@@ -114,18 +115,18 @@ void MainMenuUI::Selectionback() {
     show(JetSelection, false);
     clicksSound();
     mainMenuCamera();
-    remoteSwitch("Kestrovane_jet_selection_back_inter_ad_active_QMR");
+    remoteSwitch(switches::kJetSelectionBack);
 }
 
 void MainMenuUI::BackToMENU() {
     playclickSound();
     show(modeselection, true);
-    Analytics::LogEvent("jet_selection");
+    Analytics::LogEvent(events::kJetSelection);
 }
 
 void MainMenuUI::backmodes() {
     show(JetSelection, true);
-    remoteSwitch("Kestrovane_Modes_back_inter_ad_active_QMR");
+    remoteSwitch(switches::kModesBack);
 }
 
 void MainMenuUI::ModeBack() {
@@ -136,7 +137,7 @@ void MainMenuUI::ModeBack() {
 void MainMenuUI::LevelBack() {
     show(modeselection, true);
     clicksSound();
-    remoteSwitch("Kestrovane_Levels_back_inter_ad_active_QMR");
+    remoteSwitch(switches::kLevelsBack);
 }
 
 void MainMenuUI::JetSelec() {
@@ -157,7 +158,7 @@ void MainMenuUI::SetingBack() {
 void MainMenuUI::ExitPanelOn() {
     show(ExitPanel, true);
     clicksSound();
-    remoteSwitch("Kestrovane_exit_inter_ad_active_QMR");
+    remoteSwitch(switches::kExit);
 }
 
 void MainMenuUI::ExitYes() {

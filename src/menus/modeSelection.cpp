@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/Events.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
 #include "platform/services/AdsManager.h"
@@ -87,8 +88,8 @@ void modeSelection::unlockMode() {
 void modeSelection::PlayMode() {
     setShown(modeSelectionPanel, false);
     setShown(levelSelection, true);
-    Analytics::LogEvent("mode_selection");
-    Analytics::LogEvent("mode_selection" + std::to_string(store().getInt(keys::kMode, 0)));
+    Analytics::LogEvent(events::kModeSelection);
+    Analytics::LogEvent(events::modeSelection(store().getInt(keys::kMode, 0)));
     if (auto* ads = AdsManager::current()) ads->ShowInterstialAds();
 }
 
@@ -99,7 +100,8 @@ void MissionsSelect::pick(int mission) {
     if (mission == 1 && store().getInt(keys::kTutDone, 0) != 1) setShown(lvlSelTut, true);
     store().setInt(keys::kMission, mission);
     if (auto* menu = MainMenuUI::instance) menu->playclickSound();
-    Analytics::LogEvent("mode_selection", "home", "mode" + std::to_string(mission));
+    Analytics::LogEvent(events::kModeSelection, events::kParameterHome,
+                        events::missionHome(mission));
 }
 
 void MissionsSelect::Miss1() {

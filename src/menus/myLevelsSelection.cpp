@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/Events.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuRules.h"
 #include "platform/engine/Engine.h"
@@ -124,7 +125,7 @@ void myLevelsSelection::playbutton() {
     startSequence(loadLoading());
     if (auto* menu = MainMenuUI::instance) menu->playclickSound();
     store().setInt(keys::kTutDone, 1);
-    Analytics::LogEvent("level_selection");
+    Analytics::LogEvent(events::kLevelSelection);
 }
 
 Sequence myLevelsSelection::loadLoading() {

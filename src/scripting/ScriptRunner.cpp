@@ -259,15 +259,22 @@ bool ScriptRunner::runCurrent(double realDt) {
             return check(found ? "" : "key '" + c.name + "' is not in the store");
         }
         case ScriptOp::Key:
-            // Down in one frame and up in the next, as a quick tap of a real key.
+            // Down in one frame and up in the next, as a quick tap of a real key; the next
+            // line waits for a frame that has seen the key go up, so it sees what it did.
             if (framesWaited_ == 0) {
                 ++framesWaited_;
                 call(hooks_.key, c.key, true);
                 return finished_;
             }
-            return call(hooks_.key, c.key, false);
+            if (framesWaited_ == 1) {
+                ++framesWaited_;
+                call(hooks_.key, c.key, false);
+                return finished_;
+            }
+            return true;
         case ScriptOp::KeyDown:
         case ScriptOp::KeyUp:
+            // As a recording writes them: the change reaches the game in the next frame.
             return call(hooks_.key, c.key, c.op == ScriptOp::KeyDown);
         case ScriptOp::Click:
             return call(hooks_.click, c.x, c.y);

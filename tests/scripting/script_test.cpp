@@ -384,7 +384,7 @@ TEST_F(RunnerTest, AKeyTapIsDownForOneFrameThenUp) {
     auto* r = run("key C\nkeydown Space\nframes 2\nkeyup Space\n");
     EXPECT_EQ(r->exitCode(), 0) << r->message();
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"C down @1", "C up @2", "Space down @2", "Space up @4"}));
+              (std::vector<std::string>{"C down @1", "C up @2", "Space down @3", "Space up @5"}));
 }
 
 TEST_F(RunnerTest, CommandsWithoutTheirHookFailRatherThanPass) {

@@ -42,8 +42,8 @@ TEST(ScriptedPlay, NewPlayerCompletesTheFirstTwoLevelsWithTheAutopilot) {
     std::filesystem::remove_all(data);
 }
 
-// A newcomer wins level 1 from the keyboard alone: the script holds keys by their input
-// names and never turns the autopilot on.
+// A newcomer wins level 1 from the keyboard alone: the script presses real keys, which go
+// through the input map, and never turns the autopilot on or holds an input by its name.
 TEST(ScriptedPlay, ANewcomerWinsLevelOneFromTheKeyboard) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("kestrovane-keyboard-" + std::to_string(::getpid()));
@@ -54,7 +54,8 @@ TEST(ScriptedPlay, ANewcomerWinsLevelOneFromTheKeyboard) {
     const std::string lines((std::istreambuf_iterator<char>(text)),
                             std::istreambuf_iterator<char>());
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.find("\nautopilot"), std::string::npos) << "keys only";
+    for (const char* notAKey : {"\nautopilot", "\nhold", "\naxis"})
+        EXPECT_EQ(lines.find(notAKey), std::string::npos) << "keys only, not " << notAKey;
     const RunResult r = runGame("--headless --seed 1 --scene DevadiGamePlay --level 1 --script " +
                                 script + " --data-dir " + data.string());
     EXPECT_EQ(r.code, 0) << kes::test::tail(r.output);

@@ -20,6 +20,7 @@
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/TextureFiles.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
@@ -97,8 +98,10 @@ public:
         LevelManager* lm = LevelManager::Instance;
         if (!lm || lm->myLevels.empty()) return;
         const int env = lm->currentRecord().envNum;
-        const bool on = KeyValueStore::current().getInt(keys::kPostProcessing,
-                                                        keys::kPostProcessingDefault) != 0;
+        // Unless the player chose, post-processing is on wherever the frame can afford it:
+        // on a software rasteriser its full-screen passes halve the frame rate.
+        const int byDefault = RenderSettings::softwareRasteriser ? 0 : keys::kPostProcessingDefault;
+        const bool on = KeyValueStore::current().getInt(keys::kPostProcessing, byDefault) != 0;
         if (auto* d = desert.get()) d->setEnabled(on && env == 2);
         if (auto* g = green.get()) g->setEnabled(on && env == 1);
         const auto n = static_cast<std::size_t>(lm->curLevel - 1);

@@ -5,6 +5,7 @@
 #include "effects/UITextTypeWriter.h"
 #include "levelplay/GamePlayFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/RenderSettings.h"
 
 namespace kes::test {
 namespace {
@@ -12,16 +13,24 @@ namespace {
 TEST_F(GamePlayTest, EachEnvironmentDrawsItsOwnLookUnlessTheSettingIsOff) {
     struct Case {
         int level;
-        int setting;  // -1: not stored
+        int setting;    // -1: not stored
+        bool software;  // drawn by a software rasteriser
         bool desert, green;
     };
     const Case cases[] = {
-        {7, -1, true, false},   // desert
-        {4, -1, false, true},   // green
-        {1, -1, false, false},  // sea
-        {7, 0, false, false},  {4, 0, false, false}, {4, 1, false, true},
+        {7, -1, false, true, false},   // desert
+        {4, -1, false, false, true},   // green
+        {1, -1, false, false, false},  // sea
+        {7, 0, false, false, false},
+        {4, 0, false, false, false},
+        {4, 1, false, false, true},
+        // On a software rasteriser the look is off until the player turns it on.
+        {4, -1, true, false, false},
+        {7, -1, true, false, false},
+        {4, 1, true, false, true},
     };
     for (const Case& c : cases) {
+        RenderSettings::softwareRasteriser = c.software;
         if (c.setting < 0)
             store->deleteKey(keys::kPostProcessing);
         else
@@ -37,6 +46,15 @@ TEST_F(GamePlayTest, EachEnvironmentDrawsItsOwnLookUnlessTheSettingIsOff) {
         EXPECT_EQ(&desert->gameObject(), engine.findWithTag("MainCamera"));
         EXPECT_TRUE(desert->LUT && desert->SourceLut) << "tuned with its grade";
     }
+    RenderSettings::softwareRasteriser = false;
+}
+
+TEST(RenderSettings, SoftwareRasterisersAreKnownByTheirRendererNames) {
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast",
+                             "Microsoft Basic Render Driver Software Rasterizer"})
+        EXPECT_TRUE(RenderSettings::isSoftwareRendererName(name)) << name;
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce", ""})
+        EXPECT_FALSE(RenderSettings::isSoftwareRendererName(name)) << name;
 }
 
 TEST_F(GamePlayTest, TheWingmanCallsMissionStartAsTheLevelAppears) {

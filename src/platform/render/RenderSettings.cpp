@@ -11,6 +11,13 @@ float RenderSettings::fogStartDistance = 300.0f;
 float RenderSettings::fogEndDistance = 2500.0f;
 float RenderSettings::fogDensity = 0.001f;
 float RenderSettings::renderScale = 1.0f;
+bool RenderSettings::softwareRasteriser = false;
+
+bool RenderSettings::isSoftwareRendererName(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
 
 void RenderSettings::reset() {
     skybox.reset();

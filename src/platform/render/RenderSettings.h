@@ -1,6 +1,7 @@
 #pragma once
 // Scene-wide look: the sky material cameras clear to, ambient light and distance fog.
 #include <memory>
+#include <string>
 
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
@@ -21,6 +22,11 @@ struct RenderSettings {
     // (scaled up when shown); the interface is always drawn at full size. 1 draws directly.
     // The player's setting: reset() leaves it.
     static float renderScale;
+    // The window is drawn by a software rasteriser (set by the window backend), where every
+    // full-screen pass costs a large share of the frame. reset() leaves it.
+    static bool softwareRasteriser;
+    // Whether a GL renderer name is a software rasteriser's ("llvmpipe (LLVM 15.0.6, ...)").
+    static bool isSoftwareRendererName(const std::string& name);
     // Back to the defaults (no sky, soft grey ambient, no fog).
     static void reset();
 };

@@ -122,7 +122,7 @@ void buildBackdrop(MenuBuild& b) {
 
     // A wingman hangs in the air off the bow, bobbing and swinging slowly about.
     GameObject* wingman = engine.createObject("HoverJet", &backdrop->transform());
-    wingman->transform().setLocalPosition(kDeckJetAt + glm::vec3(-16.0f, 9.0f, 22.0f));
+    wingman->transform().setLocalPosition(kDeckJetAt + glm::vec3(-18.0f, 6.0f, 26.0f));
     wingman->transform().setLocalEulerAngles({0.0f, 120.0f, 0.0f});
     wingman->addComponent<MeshRenderer>(jetMeshOf(3), litMaterial());
     auto* floating = wingman->addComponent<SmoothFloatingAndRotatingEffect>();
@@ -166,7 +166,7 @@ void buildHangarStage(MenuBuild& b) {
     block(engine, "Turntable Base", {0, 0.3f, 0}, {30, 0.6f, 30}, rgb(0x596673), stage);
     // The highlight plate on the base turns slowly and pulses gold when a jet is bought.
     GameObject* glow =
-        block(engine, "TurntableGlow", {0, 0.65f, 0}, {22, 0.1f, 22}, rgb(0x9fb8d0), stage);
+        block(engine, "TurntableGlow", {0, 0.65f, 0}, {20, 0.1f, 20}, rgb(0x44607e), stage);
     glow->addComponent<ContinuousRotator>()->rotationSpeed = 10.0f;
     auto* pulse = glow->addComponent<MaterialTintFader>();
     pulse->targetMaterial = glow->getComponent<MeshRenderer>()->sharedMaterial;

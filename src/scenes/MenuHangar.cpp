@@ -2,12 +2,15 @@
 // price, the coin and advert unlocks and the forward button.
 #include <string>
 
+#include "effects/MaterialTintFader.h"
 #include "levelplay/LevelContent.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuBits.h"
 #include "menus/jetsLockingUnlocking.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/StoreKeys.h"
 #include "rewards/RewardManager.h"
 #include "scenes/MenuSceneParts.h"
 
@@ -94,7 +97,14 @@ void buildHangarPanel(MenuBuild& b) {
     Icon coin = Icon::Coin;
     Button* buy = wired(ui::button(panel, "unlockWithCoin", at({1, 0}, {-190, 120}, {300, 76}),
                                    "BUY", kOrange, &coin),
-                        [hangar] { hangar->unlockWithCoin(); });
+                        [hangar, glow = b.hangarGlow] {
+                            auto& store = KeyValueStore::current();
+                            const std::string owned =
+                                keys::jetKey(store.getInt(keys::kCureentJet, 0));
+                            const bool had = store.getInt(owned, 0) != 0;
+                            hangar->unlockWithCoin();
+                            if (glow && !had && store.getInt(owned, 0) != 0) glow->fader();
+                        });
     Button* ads = ui::button(panel, "unlockWithAds", at({1, 0}, {-190, 40}, {300, 62}),
                              "Watch advert", rgb(0x6a4fd1), &play);
     makeRewardedButton(*ads, kRewardJet);

@@ -2,6 +2,8 @@
 // shop, and the entry points of the daily reward, lottery and spin wheel.
 #include <string>
 
+#include "effects/Animator.h"
+#include "effects/PlayAnimatins.h"
 #include "menus/AudioManager.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuBits.h"
@@ -107,6 +109,14 @@ void buildMainPanel(MenuBuild& b) {
     Button* shop = sideButton(left, "shopBtn", -120, "Shop", Icon::Coin, kBlue,
                               [menu] { menu->enableShop(); });
     menu->shopBtn = obj(shop);
+    // The column pops in button by button when the menu first comes up.
+    auto* popIn = left->addComponent<PlayAnimatins>();
+    popIn->TimeToAnimate = 0.12f;
+    for (const char* name : {"DailyRewardButton", "LotteryButton", "SpinWheelButton", "shopBtn"})
+        if (Transform* t = left->transform().find(name)) {
+            t->gameObject().addComponent<Animator>()->setEnabled(false);
+            popIn->UI.push_back(&t->gameObject());
+        }
 
     // The spin-wheel hint beside its button.
     auto* hint =

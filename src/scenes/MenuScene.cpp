@@ -3,6 +3,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/MenuSceneParts.h"
 
+#include "effects/mytextt.h"
 #include "menus/MainMenuUI.h"
 #include "menus/MenuBits.h"
 #include "menus/MenuContent.h"
@@ -54,8 +55,7 @@ void coinBadge(GameObject* parent, const std::string& name, ui::Place place) {
         ui::label(obj(back), "Coins", at({0.5f, 0.5f}, {h * 0.4f, 0}, {place.size.x - h * 1.4f, h}),
                   "0", h * 0.55f, kGold, TextAnchor::MiddleRight);
     label->bold = true;
-    auto* balance = obj(back)->addComponent<BalanceLabel>();
-    balance->label = label;
+    obj(label)->addComponent<mytextt>();
 }
 
 void backRoute(MenuBuild& b, GameObject* panel, Button* back) {
@@ -68,7 +68,7 @@ void backRoute(MenuBuild& b, GameObject* panel, Button* back) {
 void buildMenuScene(Engine& engine) {
     using namespace menuscene;
     RenderSettings::reset();
-    MenuBuild b{engine, nullptr, nullptr, nullptr, nullptr, {}};
+    MenuBuild b{engine, nullptr, nullptr, nullptr, nullptr, {}, nullptr};
     GameObject* root = engine.createObject("MenuController");
     b.menu = root->addComponent<MainMenuUI>();
     auto* sound = root->addComponent<AudioSource>();

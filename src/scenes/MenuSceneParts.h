@@ -15,6 +15,7 @@ namespace kes {
 class Engine;
 class GameObject;
 class MainMenuUI;
+class MaterialTintFader;
 class MenuFocus;
 class jetsLockingUnlocking;
 
@@ -35,7 +36,8 @@ struct MenuBuild {
     MainMenuUI* menu = nullptr;
     MenuFocus* focus = nullptr;
     jetsLockingUnlocking* hangar = nullptr;
-    std::vector<GameObject*> hangarJets;  // the turntable's models, by jet index
+    std::vector<GameObject*> hangarJets;      // the turntable's models, by jet index
+    MaterialTintFader* hangarGlow = nullptr;  // the turntable's highlight, pulsed on a purchase
 };
 
 GameObject* obj(Component* c);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "effects/UITextTypeWriter.h"
 #include "levelplay/GameManager.h"
 #include "levelplay/LevelContent.h"
 #include "platform/engine/Engine.h"
@@ -299,6 +300,8 @@ GameObject* buildLotteryPanel(GameObject* canvasRoot) {
     // Loss popup.
     auto lost = popup(root, "tryAgainPanel", "SO CLOSE", "TryAgainButton", "TRY AGAIN");
     lost.message->text = "Better luck next time!";
+    // Typed out afresh each time the popup opens.
+    obj(lost.message)->addComponent<UITextTypeWriter>()->typingSpeed = 28.0f;
     lost.picture->sprite = rewardart::tinted(Icon::Replay, rgb(0x4fb3ff));
     lot->tryAgainPanel = lost.root;
     onClick(lost.button, [p = lost.root] { p->setActive(false); });

@@ -21,6 +21,9 @@ public:
     float flashTime = 0.4f;
     float smokeTime = 3.5f;
     int smokePuffs = 7;
+    int firePuffs = 4;
+    int debris = 6;
+    float debrisTime = 1.6f;
 
     void start() override;
     void update() override;
@@ -33,10 +36,14 @@ private:
         glm::vec3 velocity;
         float startScale, endScale;
     };
+    struct Chunk {
+        Ref<GameObject> object;
+        glm::vec3 velocity, spin;
+    };
     Ref<MeshRenderer> flash_;
-    Ref<MeshRenderer> core_;
     Ref<Light> light_;
-    std::vector<Puff> puffs_;
+    std::vector<Puff> fire_, puffs_;
+    std::vector<Chunk> debris_;
     float age_ = 0.0f;
 };
 

@@ -294,20 +294,22 @@ void buildFlightCues(Hud& h) {
     hidden(obj(lead));
 }
 
+// Under the countdown, between the coin and health panels and above the gunsight, which the
+// opening objective would otherwise hide for its first seconds.
 void buildObjective(Hud& h) {
     auto* objective =
-        obj(ui::panel(h.canvas, "objecivePanel", at({0.5f, 0.5f}, {0, 115}, {760, 150}), kPanel));
+        obj(ui::panel(h.canvas, "objecivePanel", at({0.5f, 1}, {0, -130}, {540, 124}), kPanel));
     h.lm.instruction =
-        ui::image(objective, "instruction", at({0, 0.5f}, {30, 0}, {100, 100}), nullptr, kAccent);
+        ui::image(objective, "instruction", at({0, 0.5f}, {22, 0}, {68, 68}), nullptr, kAccent);
     h.lm.instructionSprites = {iconSprite(Icon::Arrow), iconSprite(Icon::Crosshair)};
-    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {80, -10}, {560, 30}), "MISSION", 24,
+    ui::label(objective, "ObjectiveTitle", at({0.5f, 1}, {45, -8}, {420, 26}), "MISSION", 22,
               kAccent);
     h.lm.objecivePanel = objective;
     h.lm.objecivePanelText =
-        ui::label(objective, "objecivePanelText", at({0.5f, 0.5f}, {80, -8}, {560, 90}), "", 24,
+        ui::label(objective, "objecivePanelText", at({0.5f, 0.5f}, {45, -6}, {420, 70}), "", 20,
                   colors::white);
-    auto* targets = ui::label(objective, "finalEnemyShowText", at({1, 0}, {-70, 18}, {120, 26}), "",
-                              18, rgb(0xbbbbbb));
+    auto* targets = ui::label(objective, "finalEnemyShowText", at({1, 0}, {-50, 14}, {90, 22}), "",
+                              16, rgb(0xbbbbbb));
     auto* enemyLeft = objective->addComponent<EnemyLeft>();
     enemyLeft->finalEnemyShowText = targets;
     enemyLeft->enterTotalEnimes = h.selected.killTarget;

@@ -12,6 +12,8 @@
 #include "kits/flightkit/WeaponController.h"
 #include "kits/flightkit/WeaponLauncher.h"
 #include "levelplay/LevelContent.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
@@ -61,6 +63,15 @@ std::shared_ptr<Mesh> missileMesh() {
     return m;
 }
 
+// Heard from the jet, fading with distance like the blasts.
+AudioSource* launcherSound(GameObject* launcher, Sfx sfx) {
+    auto* sound = launcher->addComponent<AudioSource>();
+    sound->clip = synthClip(sfx);
+    sound->spatialBlend = 1.0f;
+    sound->minDistance = 20.0f;
+    return sound;
+}
+
 void armPlayer(Engine& engine, GameObject* jetObj, const JetContent& jet) {
     auto* weapons = jetObj->addComponent<WeaponController>();
     auto* gunObj = engine.createObject("Gun", &jetObj->transform());
@@ -83,6 +94,9 @@ void armPlayer(Engine& engine, GameObject* jetObj, const JetContent& jet) {
     rack->TargetTag = {"Enemy", "Target"};
     rack->TargetLockedTexture = iconSprite(Icon::Crosshair);
     weapons->CurrentWeapon = 1;
+    gun->ShootSound = launcherSound(gunObj, Sfx::GunBurst);
+    gun->SoundEveryShot = false;
+    rack->ShootSound = launcherSound(rackObj, Sfx::MissileLaunch);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(BlastFixture, OneSoundPlaysQuietlyAndNoSoundIsReportedWhileTheBlastStillG
     EXPECT_EQ(errors, 1);
 }
 
-TEST_F(BlastFixture, TheBlastPrefabFlashesSmokesAndCleansUp) {
+TEST_F(BlastFixture, TheBlastPrefabFlashesBurnsThrowsDebrisSmokesAndCleansUp) {
     GameObject* b = spawnBlast(engine, {0, 0, 0});
     Ref<GameObject> blast = b;
     backend.step();
@@ -182,9 +182,18 @@ TEST_F(BlastFixture, TheBlastPrefabFlashesSmokesAndCleansUp) {
     EXPECT_GE(b->getComponentsInChildren<Component>().size(), 8u);
     EXPECT_NE(b->getComponent<AudioSource>()->clip, nullptr);
     EXPECT_GT(b->getComponent<explosionForce>()->bodiesPushed(), 0);
+    ASSERT_NE(b->transform().find("Fireball"), nullptr);
+    Transform* chunk = b->transform().find("Debris");
+    ASSERT_NE(chunk, nullptr);
     backend.run(60);
     EXPECT_FALSE(b->transform().find("Flash")->gameObject().activeSelf()) << "the flash is over";
-    backend.run(60 * 4);
+    EXPECT_TRUE(b->transform().find("Fireball")->gameObject().activeSelf()) << "the fire burns on";
+    EXPECT_GT(glm::length(chunk->localPosition()), 5.0f) << "debris is thrown out";
+    backend.run(60);
+    EXPECT_FALSE(b->transform().find("Fireball")->gameObject().activeSelf());
+    EXPECT_FALSE(chunk->gameObject().activeSelf()) << "the debris has fallen away";
+    EXPECT_TRUE(b->transform().find("Smoke")->gameObject().activeSelf()) << "smoke outlives fire";
+    backend.run(60 * 3);
     EXPECT_FALSE(blast);
 }
 

@@ -347,6 +347,26 @@ TEST_F(GamePlayHudTest, TheGunsightSitsAheadOfTheJetUnderTheReadoutsAndPanels) {
     EXPECT_LT(order("FlightCues"), order("pnPause"));
 }
 
+// The opening objective shows for the first seconds of a level, while the player already
+// aims: it covers neither the gunsight nor the readouts around it.
+TEST_F(GamePlayHudTest, TheObjectiveLeavesTheGunsightAndTheReadoutsInView) {
+    playLevel(2);
+    ASSERT_TRUE(backend.runUntil([&] { return isShown("objecivePanel"); }, frames(5)));
+    run(0.5);
+    ASSERT_TRUE(isShown("GunSight"));
+    auto screen = [&](const char* name) {
+        return named(name)->getComponent<RectTransform>()->screenRect();
+    };
+    const Rect objective = screen("objecivePanel");
+    for (const char* other :
+         {"GunSight", "TimeBack", "timer", "CoinsBack", "CoinIcon", "HealthBack"}) {
+        const Rect r = screen(other);
+        const bool apart = r.max().x <= objective.min().x || objective.max().x <= r.min().x ||
+                           r.max().y <= objective.min().y || objective.max().y <= r.min().y;
+        EXPECT_TRUE(apart) << other;
+    }
+}
+
 TEST_F(GamePlayHudTest, TheFailedPanelSaysWhetherTheTimeRanOutOrTheJetWasShotDown) {
     const struct {
         const char* how;

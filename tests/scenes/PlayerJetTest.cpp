@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightSystem.h"
@@ -12,6 +13,7 @@
 #include "kits/touchinput/TouchInput.h"
 #include "levelplay/LevelContent.h"
 #include "levelplay/LevelManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
@@ -104,6 +106,34 @@ TEST_F(PlayerJetTest, BothScenesFlyTheJetTheContentDescribesForTheSelectedIndex)
         EXPECT_EQ(inLevel.cockpitFar, onRange.cockpitFar);
         EXPECT_EQ(inLevel.chaseFar, onRange.chaseFar);
         EXPECT_EQ(inLevel.cockpitFar, inLevel.chaseFar) << "the cockpit sees as far as the chase";
+    }
+}
+
+TEST_F(PlayerJetTest, FiringTheGunAndTheMissilesSoundsInBothScenes) {
+    for (const char* scene : {"range", "DevadiGamePlay"}) {
+        SCOPED_TRACE(scene);
+        store->setInt(keys::kBullets, 40);
+        store->setInt(keys::kMissiles, 3);
+        GameObject* jet = fly(scene, 0);
+        ASSERT_NE(jet, nullptr);
+        jet->setActive(true);
+        auto* weapons = jet->getComponent<WeaponController>();
+        TouchInput& kit = TouchInput::of(engine);
+        for (const auto& [button, index] : {std::pair{"Fire4", 0}, std::pair{"Fire1", 1}}) {
+            SCOPED_TRACE(button);
+            WeaponLauncher* launcher = weapons->launcher(index);
+            AudioSource* sound = launcher->ShootSound.get();
+            ASSERT_NE(sound, nullptr);
+            ASSERT_NE(sound->clip, nullptr);
+            EXPECT_FALSE(sound->isPlaying()) << "silent before the trigger";
+            kit.scriptHold(button, true);
+            backend.run(3);
+            kit.scriptHold(button, false);
+            EXPECT_GT(launcher->shotsFired(), 0);
+            EXPECT_TRUE(sound->isPlaying());
+            EXPECT_EQ(&sound->gameObject(), &launcher->gameObject());
+        }
+        EXPECT_NE(weapons->launcher(0)->ShootSound->clip, weapons->launcher(1)->ShootSound->clip);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "kits/flightkit/FlightSystem.h"
 #include "kits/flightkit/Projectile.h"
 #include "kits/flightkit/WeaponController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/store/KeyValueStore.h"
@@ -52,6 +53,8 @@ bool WeaponLauncher::Shoot() {
     if (!takeRound()) return false;
     nextShot_ = Time::time() + FireRate;
     ++shots_;
+    if (AudioSource* sound = ShootSound.get())
+        if (SoundEveryShot || !sound->isPlaying()) sound->play();
 
     Transform* muzzle = &transform();
     if (!MissileOuter.empty()) {

@@ -15,6 +15,7 @@
 namespace kes {
 
 struct Sprite;
+class AudioSource;
 
 class WeaponLauncher : public Component {
 public:
@@ -40,6 +41,12 @@ public:
     // tutorial ("levelNo1Tut" not 1), so no lock marker shows in that scene.
     std::shared_ptr<Sprite> TargetLockedTexture;
     bool DropLockTextureInTutorial = true;
+
+    // Sounds when a shot leaves: from the start on every shot (a missile), or, with
+    // SoundEveryShot off, only when it is not already sounding (a gun's burst runs on
+    // while the trigger is held).
+    Ref<AudioSource> ShootSound;
+    bool SoundEveryShot = true;
 
     // Fires once if it can; whether a shot left.
     bool Shoot();

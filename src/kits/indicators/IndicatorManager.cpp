@@ -111,7 +111,9 @@ void IndicatorManager::layOut(std::vector<indicators::MarkerSlot>& slots,
     const float scale = view.screenHeight > 0.0f ? view.screenHeight / 720.0f : 1.0f;
     rules.labelSize *= scale;
     rules.labelDrop *= scale;
+    rules.markerHalf *= scale;
     rules.screenHeight = view.screenHeight;
+    rules.screenWidth = view.screenWidth;
     indicators::layoutMarkers(slots, rules);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         shown[i]->setCompact(slots[i].compact);

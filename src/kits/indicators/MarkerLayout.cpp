@@ -40,26 +40,35 @@ void layoutMarkers(std::vector<MarkerSlot>& slots, const MarkerLayoutRules& rule
             s.labelShown = !s.compact;
             continue;
         }
-        const Box home{s.screen - glm::vec2(0.0f, rules.labelDrop), half};
+        const glm::vec2 base = s.screen - glm::vec2(0.0f, rules.labelDrop);
+        Box home{base, half};
+        if (rules.screenWidth > 2.0f * half.x)
+            home.centre.x = std::clamp(home.centre.x, half.x, rules.screenWidth - half.x);
+        const Box marker{s.screen, glm::vec2(rules.markerHalf)};
         auto clear = [&](const Box& b) {
             return b.centre.y - b.half.y >= 0.0f && b.centre.y + b.half.y <= rules.screenHeight &&
+                   !b.overlaps(marker) &&
                    std::none_of(placed.begin(), placed.end(),
                                 [&](const Box& p) { return p.overlaps(b); });
         };
         Box label = home;
         bool found = clear(home);
-        // Below first, then above, one label height further each time.
-        for (int shift = 1; !found && shift <= rules.maxShifts; ++shift)
-            for (float side : {-1.0f, 1.0f}) {
-                label = home;
-                label.centre.y += side * static_cast<float>(shift) * rules.labelSize.y;
-                if ((found = clear(label))) break;
-            }
+        // Further below, then above the marker (as far over it as the home place is under
+        // it), one label height further each time.
+        for (int shift = 1; !found && shift <= rules.maxShifts; ++shift) {
+            const float step = rules.labelSize.y;
+            label = home;
+            label.centre.y -= static_cast<float>(shift) * step;
+            if ((found = clear(label))) break;
+            label = home;
+            label.centre.y = s.screen.y + rules.labelDrop + static_cast<float>(shift - 1) * step;
+            found = clear(label);
+        }
         if (!found) {
             s.labelShown = false;
             continue;
         }
-        s.labelOffset = label.centre - home.centre;
+        s.labelOffset = label.centre - base;
         placed.push_back(label);
     }
 }

@@ -25,7 +25,8 @@ TEST(MarkerLayout, ThreeBunchedLabelsStackOneUnderAnother) {
     layoutMarkers(slots, rules);
     EXPECT_FLOAT_EQ(slots[0].labelOffset.y, 0.0f);
     EXPECT_FLOAT_EQ(slots[1].labelOffset.y, -rules.labelSize.y) << "below first";
-    EXPECT_FLOAT_EQ(slots[2].labelOffset.y, rules.labelSize.y) << "then above";
+    EXPECT_FLOAT_EQ(slots[2].labelOffset.y, 2.0f * rules.labelDrop)
+        << "then above, as far over the marker as the first hangs under it";
     for (const auto& s : slots) EXPECT_TRUE(s.labelShown);
 }
 
@@ -55,6 +56,39 @@ TEST(MarkerLayout, LabelsWithNoClearPlaceMergeIntoTheNearestOnScreen) {
                 std::abs(a.labelOffset.y - b.labelOffset.y) >= rules.labelSize.y - 1e-3f;
             EXPECT_TRUE(apart) << "no two shown labels overlap";
         }
+}
+
+// Arrows pinned to the screen's edges: every shown label stays inside the screen and off
+// its own arrow.
+TEST(MarkerLayout, LabelsAtTheScreensEdgesStayOnItAndClearOfTheirArrows) {
+    MarkerLayoutRules rules;
+    rules.screenWidth = 1280.0f;
+    const struct {
+        const char* edge;
+        glm::vec2 first, step;
+    } cases[] = {{"bottom", {600, 30}, {14, 0}},         {"bottom left corner", {20, 30}, {12, 2}},
+                 {"bottom right", {1262, 30}, {-12, 0}}, {"top", {640, 690}, {16, 0}},
+                 {"left", {20, 300}, {0, 10}},           {"right", {1260, 300}, {0, -10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        std::vector<MarkerSlot> slots;
+        for (int i = 0; i < 4; ++i)
+            slots.push_back({c.first + c.step * static_cast<float>(i), 62.0f + i});
+        layoutMarkers(slots, rules);
+        EXPECT_TRUE(slots[0].labelShown) << "the nearest always reads";
+        for (const auto& s : slots) {
+            if (!s.labelShown) continue;
+            const glm::vec2 at = s.screen - glm::vec2(0.0f, rules.labelDrop) + s.labelOffset;
+            const glm::vec2 half = rules.labelSize * 0.5f;
+            EXPECT_GE(at.x - half.x, 0.0f);
+            EXPECT_LE(at.x + half.x, rules.screenWidth);
+            EXPECT_GE(at.y - half.y, 0.0f);
+            EXPECT_LE(at.y + half.y, rules.screenHeight);
+            const bool clear = std::abs(at.x - s.screen.x) >= half.x + rules.markerHalf ||
+                               std::abs(at.y - s.screen.y) >= half.y + rules.markerHalf;
+            EXPECT_TRUE(clear) << "off its own arrow";
+        }
+    }
 }
 
 TEST(MarkerLayout, BeyondTheFarDistanceOnlyTheNearestFewKeepAFullMarker) {

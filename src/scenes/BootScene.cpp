@@ -10,7 +10,7 @@ namespace kes {
 void buildBootScene(Engine& engine) {
     using ui::at;
     auto* canvas = ui::canvas(engine, "BootCanvas");
-    ui::panel(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x0e1822));
+    ui::image(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, rgb(0x0e1822));
     ui::label(canvas, "Title", at({0.5f, 0.5f}, {0, 20}, {900, 100}), "KESTROVANE", 80,
               rgb(0xffc83a))
         ->bold = true;

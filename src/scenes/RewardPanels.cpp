@@ -59,7 +59,7 @@ void onClick(Button* b, std::function<void()> fn) {
 GameObject* framedCard(GameObject* parent, const std::string& name, glm::vec2 size,
                        const std::string& title, Color titleColor = kGold) {
     auto* root = ui::element(parent, name, at(kMid, {0, 0}, {1280, 720}));
-    ui::panel(root, "Shade", at(kMid, {0, 0}, {1280, 720}), rgb(0x000000, 0.62f));
+    ui::image(root, "Shade", at(kMid, {0, 0}, {1280, 720}), nullptr, rgb(0x000000, 0.62f));
     ui::panel(root, "Frame", at(kMid, {0, 0}, size + glm::vec2(12)), kCardEdge);
     auto* card = obj(ui::panel(root, "Card", at(kMid, {0, 0}, size), kCard));
     auto* t =
@@ -526,7 +526,7 @@ RewardManager* addGamePlayRewardDispatcher(Engine& engine, GameManager& gm) {
 
 void buildRewardsScene(Engine& engine) {
     auto* canvas = ui::canvas(engine, "RewardsCanvas");
-    ui::panel(canvas, "Back", at(kMid, {0, 0}, {1280, 720}), rgb(0x0e1822));
+    ui::image(canvas, "Back", at(kMid, {0, 0}, {1280, 720}), nullptr, rgb(0x0e1822));
     auto* title =
         ui::label(canvas, "Title", at({0.5f, 1}, {0, -90}, {900, 90}), "REWARDS", 64, kGold);
     title->bold = true;

@@ -60,7 +60,7 @@ GameObject* introVideo(Engine& engine) {
 
 GameObject* privacyNotice(GameObject* canvas, const StartupContent& text, SplashScene* splash) {
     GameObject* root = ui::fill(canvas, "privacyPanel");
-    ui::panel(root, "Shade", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c, 0.85f));
+    ui::image(root, "Shade", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, rgb(0x05080c, 0.85f));
     auto* card = ui::panel(root, "Card", at({0.5f, 0.5f}, {0, 0}, {900, 560}), rgb(0x1e2a38));
     GameObject* c = &card->gameObject();
     ui::label(c, "Title", at({0.5f, 1}, {0, -30}, {820, 60}), text.noticeTitle, 40, kGold)->bold =
@@ -83,7 +83,7 @@ GameObject* privacyNotice(GameObject* canvas, const StartupContent& text, Splash
 
 GameObject* loadingScreen(GameObject* canvas) {
     GameObject* root = ui::fill(canvas, "loadingScreen");
-    ui::panel(root, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), kNight);
+    ui::image(root, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, kNight);
     ui::label(root, "Title", at({0.5f, 0.5f}, {0, 80}, {900, 100}), "KESTROVANE", 72, kGold)->bold =
         true;
     ui::label(root, "Text", at({0.5f, 0.5f}, {0, -10}, {600, 50}), "Loading...", 32);
@@ -104,7 +104,7 @@ void buildSplashGameScene(Engine& engine) {
     GameObject* video = introVideo(engine);
 
     auto* canvas = ui::canvas(engine, "SplashCanvas");
-    ui::panel(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), kNight);
+    ui::image(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, kNight);
     ui::label(canvas, "Title", at({0.5f, 0.5f}, {0, 20}, {900, 100}), "KESTROVANE", 80, kGold)
         ->bold = true;
     auto* splash = canvas->addComponent<SplashScene>();
@@ -142,7 +142,7 @@ void buildSplashGameScene(Engine& engine) {
 
 void buildLoadingScene(Engine& engine) {
     auto* canvas = ui::canvas(engine, "LoadingCanvas");
-    ui::panel(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), rgb(0x05080c));
+    ui::image(canvas, "Back", at({0.5f, 0.5f}, {0, 0}, {1280, 720}), nullptr, rgb(0x05080c));
     auto* loading = canvas->addComponent<LoadingScene>();
 
     GameObject* video = ui::element(canvas, "video", at({0.5f, 0.5f}, {0, 110}, {480, 270}));

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/Log.h"
+
 namespace kes {
 
 namespace {
@@ -198,6 +200,17 @@ const GameContent& gameContent() {
     static std::unique_ptr<GameContent> loaded;
     if (!loaded) loaded = std::make_unique<GameContent>(loadGameContent(contentDir()));
     return *loaded;
+}
+
+std::string jetDisplayName(int n) {
+    try {
+        const auto& jets = gameContent().jets;
+        if (n >= 0 && n < static_cast<int>(jets.size()))
+            return jets[static_cast<std::size_t>(n)].name;
+    } catch (const std::exception& e) {
+        Log::error("jet names: ", e.what());
+    }
+    return "Jet " + std::to_string(n);
 }
 
 }  // namespace kes

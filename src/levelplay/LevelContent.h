@@ -130,5 +130,8 @@ std::vector<RewardJetContent> parseRewardJets(const nlohmann::json& doc, const s
 GameContent loadGameContent(const std::filesystem::path& dir);
 // The content of contentDir(), loaded once; throws ContentError on the first call when bad.
 const GameContent& gameContent();
+// The hangar name of jet n as players read it, or "Jet n" when the content has no such jet
+// (or cannot be read, which is logged).
+std::string jetDisplayName(int n);
 
 }  // namespace kes

@@ -15,17 +15,6 @@ namespace kes {
 
 namespace {
 
-std::string jetName(int n) {
-    try {
-        const auto& jets = gameContent().jets;
-        if (n >= 0 && n < static_cast<int>(jets.size()))
-            return jets[static_cast<std::size_t>(n)].name;
-    } catch (const std::exception& e) {
-        Log::error("daily reward: ", e.what());
-    }
-    return "Jet " + std::to_string(n);
-}
-
 void show(const Ref<GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);
 }
@@ -96,7 +85,7 @@ void DailyRewardNew::onCalim() {
     auto& store = KeyValueStore::current();
     DateTimeExtension_New::SaveDate_New(rewards::nextClaimTime(rewardClockNow()), keys::kSavedDate);
     const int day = store.getInt(keys::kRewardDay, 0);
-    const auto step = rewards::dailyStepFor(day, jetName);
+    const auto step = rewards::dailyStepFor(day, jetDisplayName);
     if (step.coins) wallet::add(keys::kScore, step.coins);
     for (int n : step.jets) store.setInt(keys::jetKey(n), 1);
     // Every level of every mode: the keys "1" .. "24".

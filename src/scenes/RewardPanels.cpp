@@ -146,17 +146,6 @@ UiParticles* confetti(GameObject* parent, const std::string& name) {
     return fx;
 }
 
-std::string jetName(int n) {
-    try {
-        const auto& jets = gameContent().jets;
-        if (n >= 0 && n < static_cast<int>(jets.size()))
-            return jets[static_cast<std::size_t>(n)].name;
-    } catch (const std::exception& e) {
-        Log::error("reward panels: ", e.what());
-    }
-    return "Jet " + std::to_string(n);
-}
-
 // ---------------------------------------------------------------- daily reward
 
 struct DayLook {
@@ -167,11 +156,11 @@ struct DayLook {
 std::array<DayLook, 7> dayLooks() {
     const auto coins = rewardart::coinStack();
     return {{{coins, "1000"},
-             {rewardart::jet(rgb(0x8fa3b8), rgb(0xd9453b)), jetName(2)},
+             {rewardart::jet(rgb(0x8fa3b8), rgb(0xd9453b)), jetDisplayName(2)},
              {coins, "5000"},
-             {rewardart::jet(rgb(0x6f8f5a), rgb(0xffc83a)), jetName(4)},
+             {rewardart::jet(rgb(0x6f8f5a), rgb(0xffc83a)), jetDisplayName(4)},
              {coins, "25000"},
-             {rewardart::jet(rgb(0x3b4a66), rgb(0x4fb3ff)), jetName(8) + "\n+5000"},
+             {rewardart::jet(rgb(0x3b4a66), rgb(0x4fb3ff)), jetDisplayName(8) + "\n+5000"},
              {rewardart::tinted(Icon::Star, rgb(0xffd24a)), "Everything"}}};
 }
 

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Resident.h"
+
 #include "kits/flightkit/DamageManager.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/Timers.h"
@@ -26,20 +28,6 @@
 using namespace kes;
 
 namespace {
-
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        std::getline(status, key);
-    }
-    return 0.0;
-}
 
 struct DrawnLevel {
     Engine engine;
@@ -134,7 +122,7 @@ void BM_GamePlayMemoryAfter600FramesLevel24(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < 600 - 330; ++i) s.backend->step();
-        state.counters["rss_MB"] = residentMegabytes();
+        state.counters["rss_MB"] = kes::bench::residentMegabytes();
     }
 }
 BENCHMARK(BM_GamePlayMemoryAfter600FramesLevel24)

@@ -7,26 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Resident.h"
+
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace {
-
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        std::getline(status, key);
-    }
-    return 0.0;
-}
 
 struct Showcase {
     kes::Engine engine;
@@ -77,9 +65,9 @@ void BM_ShowcaseMemoryAfter600Frames(benchmark::State& state) {
             return;
         }
         // What the window and GL context alone take, for comparison.
-        state.counters["rss_window_MB"] = residentMegabytes();
+        state.counters["rss_window_MB"] = kes::bench::residentMegabytes();
         for (int i = 0; i < 600; ++i) s.backend->step();
-        state.counters["rss_MB"] = residentMegabytes();
+        state.counters["rss_MB"] = kes::bench::residentMegabytes();
     }
 }
 BENCHMARK(BM_ShowcaseMemoryAfter600Frames)

@@ -155,14 +155,14 @@ bool coordinates(Line& l, std::size_t at) {
            std::abs(l.c.x) <= kMaxCoordinate && std::abs(l.c.y) <= kMaxCoordinate;
 }
 
-struct CommandSpec {
+struct CommandForm {
     const char* verb;
     ScriptOp op;
     std::function<bool(Line&)> parse;
 };
 
-const std::vector<CommandSpec>& commandTable() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandForm>& commandTable() {
+    static const std::vector<CommandForm> table = {
         {"wait", ScriptOp::Wait,
          [](Line& l) {
              if (l.w.size() != 2 || !parseNumber(l.w[1].text, l.c.number) || l.c.number < 0)
@@ -450,15 +450,15 @@ ParsedScript parseScript(const std::string& text) {
         ScriptCommand c{};
         c.line = lineNo;
         c.text = raw;
-        const CommandSpec* spec = nullptr;
+        const CommandForm* form = nullptr;
         for (const auto& s : commandTable())
-            if (w[0].text == s.verb && !w[0].quoted) spec = &s;
-        if (!spec) return fail("unknown command '" + w[0].text + "'");
-        c.op = spec->op;
+            if (w[0].text == s.verb && !w[0].quoted) form = &s;
+        if (!form) return fail("unknown command '" + w[0].text + "'");
+        c.op = form->op;
         Line l{w, c, {}};
         bool ok = false;
-        if (spec->parse)
-            ok = spec->parse(l);
+        if (form->parse)
+            ok = form->parse(l);
         else if (c.op == ScriptOp::Key || c.op == ScriptOp::KeyDown || c.op == ScriptOp::KeyUp)
             ok = parseKey(l);
         else if (c.op == ScriptOp::MouseDown || c.op == ScriptOp::MouseUp)

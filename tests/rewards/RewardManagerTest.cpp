@@ -167,17 +167,23 @@ TEST_F(RewardManagerTest, WithAdvertsOffEveryRewardedButtonSaysSoAndPaysNothing)
 class DoubleRewardTest : public GamePlayTest {
 protected:
     DoubleRewardTest() { payRewardedAdvertsThroughDispatcher(*ads); }
+
+    // Level n won past the tutorial, the reward jet (when offered) collected: the complete
+    // panel is up.
+    void winLevel(int n) {
+        store->setInt(keys::kCompleteTutDone, 1);
+        startLevel(n);
+        backend.step();
+        completeLevel();
+        if (shown(gm().RewardCarPanel)) {
+            press("CollectVehicleRewardButton");
+            ASSERT_TRUE(backend.runUntil([&] { return shown(gm().pnLevelComplete); }, frames(10)));
+        }
+    }
 };
 
 TEST_F(DoubleRewardTest, TheWatchedAdvertPays1000PerLevelAndOpensTheNextLevel) {
-    store->setInt(keys::kCompleteTutDone, 1);
-    startLevel(1);
-    backend.step();
-    completeLevel();
-    if (shown(gm().RewardCarPanel)) {
-        press("CollectVehicleRewardButton");
-        ASSERT_TRUE(backend.runUntil([&] { return shown(gm().pnLevelComplete); }, frames(10)));
-    }
+    ASSERT_NO_FATAL_FAILURE(winLevel(1));
     ASSERT_TRUE(shown(gm().pnLevelComplete));
     const int before = get(keys::kScore);
     press("Xbutton");
@@ -203,14 +209,7 @@ TEST_F(DoubleRewardTest, AMenuAdvertBeforeTheLevelLeavesTheDoubleRewardItsOwnPay
     run(5.1);
     ASSERT_EQ(get(keys::jetKey(1)), 1) << "the menu's advert paid its jet";
 
-    store->setInt(keys::kCompleteTutDone, 1);
-    startLevel(1);
-    backend.step();
-    completeLevel();
-    if (shown(gm().RewardCarPanel)) {
-        press("CollectVehicleRewardButton");
-        ASSERT_TRUE(backend.runUntil([&] { return shown(gm().pnLevelComplete); }, frames(10)));
-    }
+    ASSERT_NO_FATAL_FAILURE(winLevel(1));
     ASSERT_TRUE(shown(gm().pnLevelComplete));
     const int before = get(keys::kScore);
     press("Xbutton");
@@ -222,14 +221,7 @@ TEST_F(DoubleRewardTest, AMenuAdvertBeforeTheLevelLeavesTheDoubleRewardItsOwnPay
 
 TEST_F(DoubleRewardTest, WithAdvertsOffTheDoubleRewardSaysSoAndPaysNothing) {
     ads->setEnabled(false);
-    store->setInt(keys::kCompleteTutDone, 1);
-    startLevel(2);
-    backend.step();
-    completeLevel();
-    if (shown(gm().RewardCarPanel)) {
-        press("CollectVehicleRewardButton");
-        ASSERT_TRUE(backend.runUntil([&] { return shown(gm().pnLevelComplete); }, frames(10)));
-    }
+    ASSERT_NO_FATAL_FAILURE(winLevel(2));
     const int before = get(keys::kScore);
     press("Xbutton");
     EXPECT_TRUE(shown("NoAdvertNotice"));

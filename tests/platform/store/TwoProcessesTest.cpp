@@ -19,6 +19,22 @@ using test::runGame;
 using test::RunResult;
 using test::TempFolder;
 
+// Starts "store set coins 100" and "store set score 1500" on `folder` at the same moment;
+// both must exit 0 and both values be in the store afterwards. Returns their output.
+std::string setTwoAtOnce(const TempFolder& folder) {
+    const std::string dir = "store --data-dir " + folder.path().string() + " set ";
+    RunResult first, second;
+    std::thread other([&] { first = runGame(dir + "coins 100"); });
+    second = runGame(dir + "score 1500");
+    other.join();
+    EXPECT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(second.code, 0) << second.output;
+    auto store = KeyValueStore::open(folder / "save.db");
+    EXPECT_EQ(store->getInt("coins"), 100);
+    EXPECT_EQ(store->getInt("score"), 1500);
+    return first.output + second.output;
+}
+
 // Two "store set" commands started together on a folder with no save yet: both values
 // are there afterwards and nothing was set aside. Before the store created its table
 // inside one write transaction, the second process often took the first one's new file
@@ -27,21 +43,12 @@ TEST(TwoProcesses, ANewFolderOpenedByTwoAtOnceKeepsBothValues) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempFolder folder;
-        const std::string dir = "store --data-dir " + folder.path().string() + " set ";
-        RunResult first, second;
-        std::thread other([&] { first = runGame(dir + "coins 100"); });
-        second = runGame(dir + "score 1500");
-        other.join();
-        ASSERT_EQ(first.code, 0) << first.output;
-        ASSERT_EQ(second.code, 0) << second.output;
-
-        auto store = KeyValueStore::open(folder / "save.db");
-        EXPECT_EQ(store->getInt("coins"), 100);
-        EXPECT_EQ(store->getInt("score"), 1500);
+        const std::string output = setTwoAtOnce(folder);
+        if (::testing::Test::HasFailure()) return;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             ASSERT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
                 << entry.path() << "\n"
-                << first.output << second.output;
+                << output;
     }
 }
 
@@ -55,24 +62,15 @@ TEST(TwoProcesses, ADamagedSaveOpenedByTwoAtOnceIsSetAsideOnceAndKeepsBothValues
         TempFolder folder;
         const std::string damaged(3000, 'x');
         test::writeBytes(folder / "save.db", damaged);
-        const std::string dir = "store --data-dir " + folder.path().string() + " set ";
-        RunResult first, second;
-        std::thread other([&] { first = runGame(dir + "coins 100"); });
-        second = runGame(dir + "score 1500");
-        other.join();
-        ASSERT_EQ(first.code, 0) << first.output;
-        ASSERT_EQ(second.code, 0) << second.output;
-
-        auto store = KeyValueStore::open(folder / "save.db");
-        EXPECT_EQ(store->getInt("coins"), 100);
-        EXPECT_EQ(store->getInt("score"), 1500);
+        const std::string output = setTwoAtOnce(folder);
+        if (::testing::Test::HasFailure()) return;
         int asides = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             if (entry.path().filename().string().find("damaged") == std::string::npos) continue;
             ++asides;
             EXPECT_EQ(test::readBytes(entry.path()), damaged) << entry.path();
         }
-        ASSERT_EQ(asides, 1) << first.output << second.output;
+        ASSERT_EQ(asides, 1) << output;
     }
 }
 

@@ -78,19 +78,12 @@ private:
     bool written_ = false;
 };
 
-// The headless clock: the device's date and time move with game time only, so a run
-// sees the same times on any machine, however fast it goes.
-class ManualDateTime : public System {
-public:
-    void beginFrame(double realDt) override { DateTime::advance(realDt); }
-};
-
 // "now" starts at the real time (plus --clock-offset); headless it is a manual clock.
 void startClock(Engine& engine, const Options& options) {
     DateTime::useSystemClock();
     if (options.headless) {
         DateTime::useManualClock(std::floor(DateTime::now()));
-        engine.addSystem(std::make_unique<ManualDateTime>());
+        engine.addSystem(std::make_unique<ManualClockTicker>());
     }
     DateTime::setOffset(options.clockOffset.value_or(0.0));
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/services/AdsManager.h"
+#include "platform/services/DateTime.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -39,7 +40,8 @@ protected:
     RewardsTest() : backend(engine) {
         Random::seed(7);
         store = engine.addSystem(KeyValueStore::inMemory());
-        clock = engine.addSystem(std::make_unique<RewardClock>(startOfTest()));
+        DateTime::useManualClock(static_cast<double>(startOfTest().time_since_epoch().count()));
+        engine.addSystem(std::make_unique<ManualClockTicker>());
         ads = engine.addSystem(std::make_unique<AdsManager>(AdsManager::Settings{2.0, 5.0}));
         payRewardedAdvertsThroughDispatcher(*ads);
         Log::setSink([this](LogLevel level, const std::string& line) {
@@ -47,7 +49,10 @@ protected:
         });
         engine.scenes().registerScene("rewards", buildRewardsScene);
     }
-    ~RewardsTest() override { Log::setSink(nullptr); }
+    ~RewardsTest() override {
+        Log::setSink(nullptr);
+        DateTime::useSystemClock();
+    }
 
     // Builds the scene at the end of the first frame; it starts in the second.
     void openScene() {
@@ -56,8 +61,8 @@ protected:
     }
     static int frames(double s) { return static_cast<int>(std::lround(s * 60.0)); }
     void run(double s) { backend.run(frames(s)); }
-    ClockTime now() const { return clock->now(); }
-    void moveClock(std::chrono::seconds by) { clock->move(by); }
+    ClockTime now() const { return rewardClockNow(); }
+    void moveClock(std::chrono::seconds by) { DateTime::moveBy(static_cast<double>(by.count())); }
 
     int get(const std::string& key, int def = 0) const { return store->getInt(key, def); }
     GameObject* find(const char* name) const { return engine.find(name); }
@@ -103,7 +108,6 @@ protected:
     Engine engine;
     HeadlessBackend backend;
     KeyValueStore* store = nullptr;
-    RewardClock* clock = nullptr;
     AdsManager* ads = nullptr;
     std::vector<std::string> errors;
 };

@@ -10,7 +10,10 @@ namespace {
 
 struct ClockState {
     bool manual = false;
-    double manualNow = 0.0;
+    // The manual clock's start and the time run since, apart: frame steps of 1/60 s then
+    // add up to whole seconds exactly, which they would not beside a 1.7e9 s start.
+    double manualStart = 0.0;
+    double manualElapsed = 0.0;
     double offset = 0.0;
 };
 
@@ -28,7 +31,7 @@ double systemNow() {
 
 double DateTime::now() {
     const ClockState& s = state();
-    return (s.manual ? s.manualNow : systemNow()) + s.offset;
+    return (s.manual ? s.manualStart + s.manualElapsed : systemNow()) + s.offset;
 }
 
 std::string DateTime::nowIso() {
@@ -54,11 +57,12 @@ void DateTime::setOffset(double seconds) {
 
 void DateTime::useManualClock(double secondsSinceEpoch) {
     state().manual = true;
-    state().manualNow = secondsSinceEpoch;
+    state().manualStart = secondsSinceEpoch;
+    state().manualElapsed = 0.0;
 }
 
 void DateTime::advance(double seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0) state().manualNow += seconds;
+    if (std::isfinite(seconds) && seconds > 0.0) state().manualElapsed += seconds;
 }
 
 void DateTime::useSystemClock() {

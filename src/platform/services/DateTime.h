@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Engine.h"
+
 namespace kes {
 
 class DateTime {
@@ -27,6 +29,13 @@ public:
     // Back to the system clock, offset 0.
     static void useSystemClock();
     static bool manual();
+};
+
+// Runs the manual clock on by each frame's real time, so a headless run's device clock
+// moves with its frames and is the same on any machine.
+class ManualClockTicker : public System {
+public:
+    void beginFrame(double realDt) override { DateTime::advance(realDt); }
 };
 
 }  // namespace kes

@@ -44,16 +44,6 @@ const StartupContent& startupContent() {
     return content;
 }
 
-bool checkStartupContent(std::ostream& err) {
-    try {
-        startupContent();
-        return true;
-    } catch (const ContentError& e) {
-        err << "kestrovane: bad content: " << e.what() << "\n";
-        return false;
-    }
-}
-
 std::string captionAt(const std::vector<IntroCaption>& captions, double seconds) {
     std::string shown;
     for (const auto& c : captions)

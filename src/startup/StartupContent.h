@@ -2,7 +2,6 @@
 // content/startup.json: the privacy notice's text and the policy address behind it, and
 // the intro's captions.
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,6 @@ struct StartupContent {
 StartupContent loadStartupContent(const std::filesystem::path& file);
 // The game's content folder's startup.json, read once.
 const StartupContent& startupContent();
-
-// Reads the game's startup.json; a fault is reported on `err`: false.
-bool checkStartupContent(std::ostream& err);
 
 // The caption on screen `seconds` into the intro ("" before the first).
 std::string captionAt(const std::vector<IntroCaption>& captions, double seconds);

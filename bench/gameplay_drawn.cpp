@@ -11,6 +11,7 @@
 
 #include "Resident.h"
 
+#include "aircraft/FlightView.h"
 #include "kits/flightkit/DamageManager.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/Timers.h"
@@ -35,7 +36,8 @@ struct DrawnLevel {
     bool ok = false;
     std::string why;
 
-    explicit DrawnLevel(int level) {
+    // view: how many times the view is switched from the chase camera (1 is the cockpit).
+    explicit DrawnLevel(int level, int view = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LP_NUM_THREADS", "2", 0);
         Log::setEnabled(false);
@@ -60,6 +62,8 @@ struct DrawnLevel {
                 if (auto* damage = jet->getComponent<DamageManager>()) damage->HP = 1e9f;
         }
         if (Timers::instance) Timers::instance->timess = 1 << 30;
+        if (FlightView::instance)
+            for (int i = 0; i < view; ++i) FlightView::instance->SwitchCameras();
         for (int i = 0; i < 30; ++i) backend->step();
     }
     ~DrawnLevel() {
@@ -69,10 +73,11 @@ struct DrawnLevel {
     }
 };
 
-// Args: the level, frames drawn per measurement, render scale in percent.
+// Args: the level, frames drawn per measurement, render scale in percent, view (0 chase,
+// 1 cockpit).
 void BM_GamePlayDrawn(benchmark::State& state) {
     RenderSettings::renderScale = float(state.range(2)) / 100.0f;
-    DrawnLevel s(static_cast<int>(state.range(0)));
+    DrawnLevel s(static_cast<int>(state.range(0)), static_cast<int>(state.range(3)));
     if (!s.ok) {
         state.SkipWithError(s.why.c_str());
         return;
@@ -104,12 +109,14 @@ void BM_GamePlayDrawn(benchmark::State& state) {
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_GamePlayDrawn)
-    ->ArgNames({"level", "frames", "scale%"})
-    ->Args({24, 300, 100})
-    ->Args({1, 300, 100})
-    ->Args({7, 300, 100})
-    ->Args({24, 300, 75})
-    ->Args({24, 300, 50})
+    ->ArgNames({"level", "frames", "scale%", "view"})
+    ->Args({24, 300, 100, 0})
+    ->Args({1, 300, 100, 0})
+    ->Args({7, 300, 100, 0})
+    ->Args({24, 300, 100, 1})
+    ->Args({1, 300, 100, 1})
+    ->Args({24, 300, 75, 0})
+    ->Args({24, 300, 50, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -209,6 +210,13 @@ T* Engine::addSystem(std::unique_ptr<T> system) {
 
 template <class T>
 T* Engine::system() const {
+    // Asked every frame by many objects: the registered type first, without a cast that
+    // walks the class hierarchy; then by a base or an interface it has.
+    if constexpr (std::is_base_of_v<System, T>) {
+        const std::type_index wanted(typeid(T));
+        for (auto& [type, s] : systems_)
+            if (type == wanted) return static_cast<T*>(s.get());
+    }
     for (auto& [type, s] : systems_)
         if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;

@@ -115,6 +115,22 @@ TEST_F(SceneTest, SystemsHearOfSceneChanges) {
     EXPECT_EQ(l->changes, 2);
 }
 
+TEST_F(SceneTest, SystemsAreFoundByTheirTypeABaseOrAnInterface) {
+    struct Painter {
+        virtual ~Painter() = default;
+    };
+    struct Base : System {};
+    struct Derived : Base, Painter {};
+    struct Other : System {};
+    auto* base = engine.addSystem(std::make_unique<Base>());
+    auto* derived = engine.addSystem(std::make_unique<Derived>());
+    EXPECT_EQ(engine.system<Derived>(), derived);
+    // The first registered that is one, in the order they were added.
+    EXPECT_EQ(engine.system<Base>(), base);
+    EXPECT_EQ(engine.system<Painter>(), derived);
+    EXPECT_EQ(engine.system<Other>(), nullptr);
+}
+
 namespace {
 
 // Leaves something behind when it goes, as a wreck or a parting sound would.

@@ -27,6 +27,7 @@ void RenderSystem::releaseRenderer() {
 }
 
 void RenderSystem::render() {
+    if (beforeDrawing_) beforeDrawing_();
     if (!renderer_) return;
     GlRenderer& r = *renderer_;
     r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);

@@ -3,6 +3,7 @@
 // order with its post-processing, into the window or its target, then the engine's overlay
 // pass (the interface) through the renderer's screen painter. Without a renderer (headless)
 // it does nothing.
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -24,12 +25,18 @@ public:
     // Frees the renderer while its GL context is still current (the backend closing).
     void releaseRenderer();
 
+    // Called first thing when a frame starts drawing. The window's backend shows the previous
+    // frame there rather than straight after drawing it, so that a software renderer rasterises
+    // that frame while the next one's events and game logic run.
+    void setBeforeDrawing(std::function<void()> show) { beforeDrawing_ = std::move(show); }
+
     void render() override;
     // Frames drawn so far.
     std::int64_t framesDrawn() const { return frames_; }
 
 private:
     std::unique_ptr<GlRenderer> renderer_;
+    std::function<void()> beforeDrawing_;
     std::int64_t frames_ = 0;
 };
 

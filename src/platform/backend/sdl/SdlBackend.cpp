@@ -169,6 +169,7 @@ struct SdlBackend::Impl {
     Uint64 paceCounter = 0;  // when the next capped frame is due
     bool sdlUp = false;
     bool offscreen = false;
+    bool drawnNotShown = false;  // a frame is drawn and waits for its swap
     glm::vec2 stick{0.0f};
 };
 
@@ -233,7 +234,8 @@ bool SdlBackend::open(std::string* error) {
         (void)rs;
         return fail("the engine already has a render system");
     }
-    engine_.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    engine_.addSystem(std::make_unique<RenderSystem>(std::move(renderer)))
+        ->setBeforeDrawing([this] { showDrawnFrame(); });
     if (!engine_.system<UiSystem>()) engine_.addSystem(std::make_unique<UiSystem>());
     if (options_.audio && !engine_.system<AudioSystem>()) {
         auto audio = std::make_unique<AudioSystem>();
@@ -407,10 +409,14 @@ void SdlBackend::frame() {
 }
 
 void SdlBackend::present() {
-    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
-    // An invisible surface's swap waits for nothing: without this the program queues frames
-    // faster than a software renderer draws them, and its memory grows without bound.
-    if (impl_->offscreen && renderer_) renderer_->finish();
+    // The frame is rasterised from now on; it is swapped in when the next one starts drawing
+    // (showDrawnFrame), after that one's events and logic.
+    if (renderer_) {
+        renderer_->flush();
+        impl_->drawnNotShown = true;
+    } else if (impl_->window) {
+        SDL_GL_SwapWindow(impl_->window);
+    }
     // A frame-rate cap (--fps-cap) sleeps out what is left of the frame's share.
     auto* app = engine_.system<AppServices>();
     const int cap = app ? app->targetFrameRate() : 0;
@@ -424,6 +430,15 @@ void SdlBackend::present() {
     } else if (double(now - impl_->paceCounter) > frequency * 0.25) {
         impl_->paceCounter = now;  // far behind (a slow frame, a stall): start again
     }
+}
+
+void SdlBackend::showDrawnFrame() {
+    if (!impl_->drawnNotShown) return;
+    impl_->drawnNotShown = false;
+    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    // An invisible surface's swap waits for nothing: without this the program queues frames
+    // faster than a software renderer draws them, and its memory grows without bound.
+    if (impl_->offscreen && renderer_) renderer_->finish();
 }
 
 void SdlBackend::step() {
@@ -447,6 +462,7 @@ int SdlBackend::run(std::optional<std::int64_t> frames, std::optional<std::strin
         }
         present();
     }
+    showDrawnFrame();
     return code;
 }
 

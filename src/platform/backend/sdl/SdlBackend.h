@@ -44,6 +44,9 @@ public:
     // The two halves of step(): events and engine.frame, then showing the frame.
     void frame();
     void present();
+    // Swaps in the frame present() left drawing; the render system calls it before the next
+    // frame draws.
+    void showDrawnFrame();
     // Runs until quit, or `frames` frames; saves the last frame to screenshot when given.
     // Returns the exit code.
     int run(std::optional<std::int64_t> frames, std::optional<std::string> screenshot);

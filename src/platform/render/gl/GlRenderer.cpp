@@ -244,6 +244,10 @@ void GlRenderer::setCountingShaded(bool on) {
     }
 }
 
+void GlRenderer::flush() {
+    gl::Flush();
+}
+
 void GlRenderer::finish() {
     gl::Finish();
 }

@@ -61,6 +61,8 @@ public:
     void setCountingShaded(bool on);
     // Waits until every command sent so far is drawn.
     void finish();
+    // Starts drawing every command sent so far without waiting for it.
+    void flush();
     // End of a frame: closes the frame's counts.
     void endFrame();
     const FrameStats& lastFrameStats() const { return lastStats_; }

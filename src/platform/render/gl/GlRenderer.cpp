@@ -37,9 +37,23 @@ struct GlRenderer::Program {
     }
 };
 
+// One baked image of a sea's waves for a wave texture and speed: two, taking turns by frame,
+// so that a bake never writes into an image the frame before may still be drawing from.
+struct GlRenderer::WaveBake {
+    unsigned int source = 0;  // the wave texture's name
+    float speed = 0.0f;
+    int width = 0, height = 0;
+    unsigned int texture[2] = {}, framebuffer[2] = {};
+    int current = 0;
+    double waveTime = 0.0;
+    std::uint64_t bakedFrame = 0;
+};
+
 namespace {
 
 constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;
+// The sea's baked waves, on a unit no material texture reaches.
+constexpr GLint kWaveUnit = 8;
 
 struct MeshVertex {
     float position[3];
@@ -130,6 +144,10 @@ GlRenderer::~GlRenderer() {
     if (uiVao_[0]) gl::DeleteVertexArrays(kUiBuffers, uiVao_);
     if (uiVbo_[0]) gl::DeleteBuffers(kUiBuffers, uiVbo_);
     for (const SkyCubeEntry& e : skyCubes_) gl::DeleteTextures(1, &e.texture);
+    for (const auto& e : waveBakes_) {
+        gl::DeleteTextures(2, e->texture);
+        gl::DeleteFramebuffers(2, e->framebuffer);
+    }
     if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
 
@@ -217,6 +235,7 @@ void GlRenderer::collectGarbage() {
 void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     screen_ = glm::max(drawableSize, glm::ivec2(1));
     time_ = time;
+    ++frame_;
     drawCalls_ = 0;
     verticesSent_ = 0;
     collectGarbage();
@@ -501,6 +520,7 @@ struct GlRenderer::DrawItem {
     const Material* material;
     glm::mat4 model;
     float distance;
+    unsigned int waves = 0;  // a sea's baked waves
 };
 
 // What a camera draws: opaque items by queue then shader, blended ones by queue then far
@@ -511,6 +531,7 @@ struct GlRenderer::DrawQueue {
 
 // What every draw of one camera shares.
 struct GlRenderer::CameraPass {
+    glm::ivec4 viewport{0};
     glm::mat4 viewProj{1.0f};
     glm::vec3 position{0.0f};
     // Lights as the shader takes them: up to 4 directional (brightest first) and 8 point
@@ -545,9 +566,13 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r)
 
 void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     CameraPass pass = beginCamera(camera, target);
-    const std::shared_ptr<Material> sky = clearCamera(camera);
     gatherLights(camera, pass);
-    const DrawQueue queue = collectDrawItems(camera, pass);
+    DrawQueue queue = collectDrawItems(camera, pass);
+    // Drawing elsewhere once the target is bound would make a software renderer store and
+    // reload the whole target: what the camera needs made is made first.
+    bakeWaves(queue);
+    bindCamera(pass, target);
+    const std::shared_ptr<Material> sky = clearCamera(camera);
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -568,16 +593,13 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     gl::BindVertexArray(0);
 }
 
-GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera, RenderTexture* target) {
-    bindTarget(target);
+GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera,
+                                               const RenderTexture* target) const {
     const glm::ivec2 full = target ? glm::ivec2(target->width(), target->height()) : screen_;
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
     const int vx = static_cast<int>(r.x * full.x), vy = static_cast<int>(r.y * full.y);
     const int vw = std::max(1, static_cast<int>(r.z * full.x)),
               vh = std::max(1, static_cast<int>(r.w * full.y));
-    gl::Viewport(vx, vy, vw, vh);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(vx, vy, vw, vh);
 
     // Aspect comes from the viewport actually drawn into.
     const float aspect = float(vw) / float(vh);
@@ -586,9 +608,18 @@ GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera, RenderTextu
     const glm::mat4 proj =
         glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, n, f);
     CameraPass pass;
+    pass.viewport = {vx, vy, vw, vh};
     pass.viewProj = proj * camera.worldToCameraMatrix();
     pass.position = camera.transform().position();
     return pass;
+}
+
+void GlRenderer::bindCamera(const CameraPass& pass, RenderTexture* target) {
+    bindTarget(target);
+    const glm::ivec4 v = pass.viewport;
+    gl::Viewport(v.x, v.y, v.z, v.w);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(v.x, v.y, v.z, v.w);
 }
 
 std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera) {
@@ -730,6 +761,11 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     if (!p) return;
     useCameraProgram(*p, pass);
     bindMaterial(*p, m, 0);
+    if (item.waves) {
+        gl::ActiveTexture(GL_TEXTURE0 + kWaveUnit);
+        gl::BindTexture(GL_TEXTURE_2D, item.waves);
+        gl::Uniform1i(p->loc("u_waves"), kWaveUnit);
+    }
     gl::UniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
     gl::UniformMatrix4fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -804,6 +840,105 @@ void GlRenderer::bindSkyCube(const Material& sky) {
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+// ---------------------------------------------------------------- the sea's waves
+
+void GlRenderer::bakeWaves(DrawQueue& queue) {
+    for (auto* items : {&queue.opaque, &queue.blended})
+        for (DrawItem& item : *items)
+            if (item.material->shader() == "Water")
+                if (WaveBake* e = wavesOf(*item.material, true))
+                    item.waves = e->texture[e->current];
+}
+
+GlRenderer::WaveBake* GlRenderer::wavesOf(const Material& sea, bool bake) {
+    const std::shared_ptr<Texture> given = sea.getTexture("_WaveTex");
+    Texture& source = given ? *given : static_cast<Texture&>(*white_);
+    const unsigned int name = textureName(source);
+    const float speed = sea.getFloat("_WaveSpeed");
+    auto it = std::find_if(waveBakes_.begin(), waveBakes_.end(),
+                           [&](const auto& e) { return e->source == name && e->speed == speed; });
+    if (!bake) return it == waveBakes_.end() ? nullptr : it->get();
+    if (it == waveBakes_.end()) {
+        // A new sea takes a fresh bake, or the one least lately baked.
+        if (waveBakes_.size() < kWaveBakes)
+            it = waveBakes_.insert(waveBakes_.end(), std::make_unique<WaveBake>());
+        else
+            it = std::min_element(
+                waveBakes_.begin(), waveBakes_.end(),
+                [](const auto& a, const auto& b) { return a->bakedFrame < b->bakedFrame; });
+        (*it)->source = name;
+        (*it)->speed = speed;
+        (*it)->bakedFrame = 0;
+    }
+    WaveBake& e = **it;
+    if (e.bakedFrame != frame_) bakeWavesInto(e, source, time_ * speed);
+    return &e;
+}
+
+void GlRenderer::bakeWavesInto(WaveBake& e, Texture& source, double waveTime) {
+    Program* p = program("WaveBake", 0, {});
+    if (!p) return;
+    if (!e.texture[0] || e.width != source.width() || e.height != source.height()) {
+        if (!e.texture[0]) {
+            gl::GenTextures(2, e.texture);
+            gl::GenFramebuffers(2, e.framebuffer);
+        }
+        e.width = source.width();
+        e.height = source.height();
+        for (int i = 0; i < 2; ++i) {
+            gl::BindTexture(GL_TEXTURE_2D, e.texture[i]);
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, nullptr);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            gl::GenerateMipmap(GL_TEXTURE_2D);
+            bindFramebuffer(e.framebuffer[i]);
+            gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                     e.texture[i], 0);
+        }
+    }
+    e.current = 1 - e.current;
+    e.bakedFrame = frame_;
+    e.waveTime = waveTime;
+    bindFramebuffer(e.framebuffer[e.current]);
+    gl::Viewport(0, 0, e.width, e.height);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::UseProgram(p->id);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, textureName(source));
+    gl::Uniform1i(p->loc("_WaveTex"), 0);
+    static const char* const kOffsets[3] = {"u_waveOffset[0]", "u_waveOffset[1]",
+                                            "u_waveOffset[2]"};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 o = shaders::waveTrainOffset(i, waveTime);
+        gl::Uniform2f(p->loc(kOffsets[i]), o.x, o.y);
+    }
+    drawFullscreen();
+    gl::BindTexture(GL_TEXTURE_2D, e.texture[e.current]);
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+}
+
+std::vector<std::uint8_t> GlRenderer::readBakedWaves(const Material& sea, int* width, int* height,
+                                                     double* waveTime) {
+    const WaveBake* e = wavesOf(sea, false);
+    if (!e || !e->texture[0]) return {};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(e->width) * e->height * 4);
+    bindFramebuffer(e->framebuffer[e->current]);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, e->width, e->height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    bindFramebuffer(0);
+    if (width) *width = e->width;
+    if (height) *height = e->height;
+    if (waveTime) *waveTime = e->waveTime;
+    return out;
 }
 
 void GlRenderer::clearWindow(glm::vec4 c) {

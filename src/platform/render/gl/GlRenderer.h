@@ -46,6 +46,10 @@ public:
     void endPainting() override;
     // Pixels of a render texture, or of the window (null), rows from the bottom.
     std::vector<std::uint8_t> readPixels(RenderTexture* source, int* width, int* height);
+    // A sea material's waves as last baked (level 0, rows from the bottom) and the wave time
+    // (seconds x _WaveSpeed) they show; empty when none was baked. Tests read it.
+    std::vector<std::uint8_t> readBakedWaves(const Material& sea, int* width, int* height,
+                                             double* waveTime);
     // Draw calls issued since beginFrame.
     int drawCalls() const { return drawCalls_; }
 
@@ -73,6 +77,7 @@ private:
     struct DrawItem;
     struct DrawQueue;
     struct CameraPass;
+    struct WaveBake;
     // A shader variant: its keywords switched on, and light counts and the kind of fog
     // (0 none, 1 linear, 2 exponential) fixed when lit.
     Program* program(const std::string& shader, int pass, const std::vector<std::string>& keywords,
@@ -87,14 +92,18 @@ private:
     void drawFullscreen();
 
     // The steps of drawing one camera, in order.
-    // Binds the target and the camera's viewport; its view-projection and position.
-    CameraPass beginCamera(const Camera& camera, RenderTexture* target);
-    // Clears as the camera asks; the sky material to draw behind the world, or null.
-    std::shared_ptr<Material> clearCamera(const Camera& camera);
+    // The camera's viewport in its target, view-projection and position.
+    CameraPass beginCamera(const Camera& camera, const RenderTexture* target) const;
     // The lights and fog every lit draw of the camera takes.
     void gatherLights(const Camera& camera, CameraPass& pass) const;
     // The renderers the camera sees, sorted into opaque and blended queues.
     DrawQueue collectDrawItems(const Camera& camera, const CameraPass& pass) const;
+    // Bakes the waves of the seas in the queue, before the camera's target is bound.
+    void bakeWaves(DrawQueue& queue);
+    // Binds the target and the camera's viewport.
+    void bindCamera(const CameraPass& pass, RenderTexture* target);
+    // Clears as the camera asks; the sky material to draw behind the world, or null.
+    std::shared_ptr<Material> clearCamera(const Camera& camera);
     // Draws items in order, each with its blending and depth writing.
     void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
     void drawItem(const DrawItem& item, CameraPass& pass);
@@ -105,6 +114,10 @@ private:
     // Binds the sky's baked cube to unit 0, baking it first when the look changed.
     void bindSkyCube(const Material& sky);
     void collectGarbage();
+    // The waves of a sea material baked for this frame (baking them when not yet), or null
+    // when found only (bake false) and there are none.
+    WaveBake* wavesOf(const Material& sea, bool bake);
+    void bakeWavesInto(WaveBake& e, Texture& source, double waveTime);
 
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
@@ -138,6 +151,11 @@ private:
     static constexpr std::size_t kSkyCubes = 4;
     std::vector<SkyCubeEntry> skyCubes_;
     std::uint64_t skyCubeUses_ = 0;
+    // The seas' waves baked lately, one for each wave texture and speed (see Shaders.cpp);
+    // a few, for cameras with seas of their own.
+    static constexpr std::size_t kWaveBakes = 4;
+    std::vector<std::unique_ptr<WaveBake>> waveBakes_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace kes

@@ -1,5 +1,7 @@
 #include "platform/render/gl/Shaders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/render/gl/PostShaders.h"
@@ -125,57 +127,78 @@ void main() {
 }
 )";
 
-// The sea: its three wave trains are read from a tiling texture (one train a channel, each
-// scrolled its own way) instead of computed per pixel; the way to the eye is interpolated
-// exactly (it is linear in the world position), so light, glint and fog stay per pixel.
-const char* kWaterVertex = R"(
+// The sea. Its three wave trains are baked once a frame into one texture (kWaveBakeFragment):
+// slopes along x and z and the wave height. The sea is flat, so the directional light is
+// linear in the small slopes: the vertex stage sums the lights into four constant terms
+// and each pixel adds the slopes' share with one multiply-add per term, normalising the
+// normal exactly. Glint, point lights and fog stay per pixel; the way to the eye is
+// interpolated exactly (it is linear in the world position).
+const char* kWaterVertex = KES_LIGHTING_GLSL R"(
 in vec3 a_position;
 in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
-uniform vec3 u_cameraPos;
-uniform float u_time;
-uniform float _WaveSpeed;
-out vec2 v_wave1;
-out vec2 v_wave2;
-out vec2 v_wave3;
+out vec2 v_uv;
 out vec3 v_toEye;
-out vec3 v_world;
 out vec4 v_color;
+// Light = v_lightFlat + (v_light0 + a v_lightX + b v_lightZ) / |(a, 1, b)|.
+flat out vec3 v_lightFlat;
+flat out vec3 v_light0;
+flat out vec3 v_lightX;
+flat out vec3 v_lightZ;
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
-    float t = u_time * _WaveSpeed;
-    // The texture tiles every WAVE_TILE metres; the offsets are each train's drift.
-    vec2 p = w.xz / WAVE_TILE;
-    v_wave1 = p + vec2(1.3 / 0.021, 0.0) * t / WAVE_TILE;
-    v_wave2 = p - vec2(0.0, 1.1 / 0.034) * t / WAVE_TILE;
-    v_wave3 = p + vec2(2.3 / 0.18, 2.3 / 0.18) * t / WAVE_TILE;
+    // The baked texture tiles every WAVE_TILE metres.
+    v_uv = w.xz / WAVE_TILE;
     v_toEye = u_cameraPos - w.xyz;
-    v_world = w.xyz;
     v_color = a_color;
+    v_lightFlat = u_ambient;
+    v_light0 = vec3(0.0);
+    v_lightX = vec3(0.0);
+    v_lightZ = vec3(0.0);
+#if DIR_COUNT > 0
+    // Each light is (dot(n, L) + WRAP) / (1 + WRAP); one below the horizon even with the
+    // steepest slope wrapped in adds nothing.
+    for (int i = 0; i < DIR_COUNT; ++i) {
+        vec3 l = u_dirDir[i];
+        vec3 c = u_dirColor[i] / (1.0 + WRAP) * step(0.0, l.y + WRAP);
+        v_lightFlat += c * WRAP;
+        v_light0 += c * l.y;
+        v_lightX += c * l.x;
+        v_lightZ += c * l.z;
+    }
+#endif
     gl_Position = u_viewProj * w;
 }
 )";
 
 const char* kWaterFragment = KES_LIGHTING_GLSL R"(
-in vec2 v_wave1;
-in vec2 v_wave2;
-in vec2 v_wave3;
+in vec2 v_uv;
 in vec3 v_toEye;
-in vec3 v_world;
 in vec4 v_color;
-uniform sampler2D _WaveTex;
+flat in vec3 v_lightFlat;
+flat in vec3 v_light0;
+flat in vec3 v_lightX;
+flat in vec3 v_lightZ;
+uniform sampler2D u_waves;
 uniform vec4 _Color;
 uniform vec4 _DeepColor;
 out vec4 fragColor;
 void main() {
-    float w1 = texture(_WaveTex, v_wave1).r * 2.0 - 1.0;
-    float w2 = texture(_WaveTex, v_wave2).g * 2.0 - 1.0;
-    float w3 = texture(_WaveTex, v_wave3).b * 2.0 - 1.0;
-    float wave = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
-    vec3 n = normalize(vec3(0.06 * w1 + 0.03 * w3, 1.0, 0.06 * w2 + 0.03 * w3));
-    vec3 base = mix(_DeepColor.rgb, _Color.rgb, wave) * v_color.rgb;
-    vec3 c = base * lightAt(n, v_world, 0.3);
+    vec3 waves = texture(u_waves, v_uv).rgb;
+    vec2 slope = (waves.rg * 2.0 - 1.0) * WAVE_SLOPE;
+    float len = inversesqrt(1.0 + dot(slope, slope));
+    vec3 n = vec3(slope.x, 1.0, slope.y) * len;
+    vec3 light = v_lightFlat + (v_light0 + slope.x * v_lightX + slope.y * v_lightZ) * len;
+#if POINT_COUNT > 0
+    vec3 p = u_cameraPos - v_toEye;
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        vec3 d = u_pointPos[i].xyz - p;
+        float a = clamp(1.0 - length(d) / u_pointPos[i].w, 0.0, 1.0);
+        light += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;
+    }
+#endif
+    vec3 c = mix(_DeepColor.rgb, _Color.rgb, waves.b) * v_color.rgb * light;
     float d = length(v_toEye);
     vec3 v = v_toEye / max(d, 0.001);
 #if DIR_COUNT > 0
@@ -194,6 +217,24 @@ void main() {
     c = mix(u_fogColor.rgb, c, exp(-u_fog.z * d));
 #endif
     fragColor = vec4(c, _Color.a);
+}
+)";
+
+// The sea's waves for one frame, a pixel per texel of the wave tile: the three trains of
+// _WaveTex (one a channel) each read at its own drift, as slopes along x and z (within
+// +-WAVE_SLOPE) and the wave height, each kept in 0..1.
+const char* kWaveBakeFragment = R"(
+uniform sampler2D _WaveTex;
+uniform vec2 u_waveOffset[3];
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_FragCoord.xy / vec2(textureSize(_WaveTex, 0));
+    float w1 = textureLod(_WaveTex, p + u_waveOffset[0], 0.0).r * 2.0 - 1.0;
+    float w2 = textureLod(_WaveTex, p + u_waveOffset[1], 0.0).g * 2.0 - 1.0;
+    float w3 = textureLod(_WaveTex, p + u_waveOffset[2], 0.0).b * 2.0 - 1.0;
+    vec2 slope = vec2(0.06 * w1 + 0.03 * w3, 0.06 * w2 + 0.03 * w3);
+    float height = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
+    fragColor = vec4(slope / (2.0 * WAVE_SLOPE) + 0.5, height, 1.0);
 }
 )";
 
@@ -317,13 +358,31 @@ void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
 
 }  // namespace
 
+glm::vec2 waveTrainOffset(int train, double waveTime) {
+    // Metres a second along x and z at _WaveSpeed 1.
+    static constexpr double kDrift[3][2] = {
+        {1.3 / 0.021, 0.0}, {0.0, -1.1 / 0.034}, {2.3 / 0.18, 2.3 / 0.18}};
+    const double* d = kDrift[std::clamp(train, 0, 2)];
+    // Kept within one tile, in double, so that long play keeps the drift smooth.
+    auto tiles = [&](double v) {
+        const double t = v * waveTime / kWaveTile;
+        return static_cast<float>(t - std::floor(t));
+    };
+    return {tiles(d[0]), tiles(d[1])};
+}
+
 const Source* find(const std::string& shader, int pass) {
+    static const std::string waterDefines = "#define WAVE_TILE " + std::to_string(kWaveTile) +
+                                            "\n#define WAVE_SLOPE " + std::to_string(kWaveSlope) +
+                                            "\n#define WRAP 0.3\n";
+    const char* kWaterDefines = waterDefines.c_str();
     static const std::map<std::pair<std::string, int>, Source> table = {
         {{"Lit", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
         {{"Unlit", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
-        {{"Water", 0}, {kWaterVertex, kWaterFragment, {}, "#define WAVE_TILE 1480.0\n"}},
+        {{"Water", 0}, {kWaterVertex, kWaterFragment, {}, kWaterDefines}},
+        {{"WaveBake", 0}, {kFullscreenVertex, kWaveBakeFragment, {}, kWaterDefines}},
         {{"Cloud", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
         {{"Sky", 0}, {kSkyVertex, kSkyFragment, {}}},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace kes::shaders {
 
 struct Source {
@@ -12,6 +14,14 @@ struct Source {
     std::vector<std::string> keywords;  // keywords that change this shader
     const char* defines = "";           // fixed defines of this shader
 };
+
+// The "Water" shader's waves: a tile of kWaveTile metres holding three wave trains (one a
+// channel of _WaveTex), each drifting its own way; the slopes they make stay within
+// +-kWaveSlope along x and z.
+inline constexpr double kWaveTile = 1480.0;
+inline constexpr double kWaveSlope = 0.09;
+// Where a train has drifted to after waveTime (seconds x _WaveSpeed), in tiles (0..1).
+glm::vec2 waveTrainOffset(int train, double waveTime);
 
 // nullptr for a shader or pass we do not have.
 const Source* find(const std::string& shader, int pass);

@@ -1,0 +1,144 @@
+// The sea under SDL's offscreen driver: its waves baked once a frame, and the picture they make.
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/GlFixture.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace kes::test {
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+constexpr float kTile = 1480.0f;  // metres of sea one wave tile covers
+
+// The sea of the first environment, its sun and a camera 30 m above the water looking along
+// `forward`.
+class Sea : public GlFixture {
+protected:
+    void build(glm::vec3 forward) {
+        engine->buildScope([&] {
+            applyEnvironmentLook(Environment::Sea);
+            buildEnvironment(*engine, Environment::Sea, 4000.0f);
+            GameObject* o = engine->createObject("Camera");
+            camera = o->addComponent<Camera>();
+            camera->clearFlags = CameraClear::Skybox;
+            o->transform().setPosition({0, 30, 0});
+            o->transform().lookAt(o->transform().position() + forward);
+        });
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        RenderSettings::reset();
+    }
+    const Material& seaMaterial() const {
+        return *engine->find("Tile")->getComponent<MeshRenderer>()->sharedMaterial;
+    }
+    static float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+    // Mean luminance of a box (screen convention).
+    float meanLuminance(int x0, int y0, int x1, int y1) const {
+        float sum = 0.0f;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += luminance(pixel(x, y));
+        return sum / float((x1 - x0) * (y1 - y0));
+    }
+
+    Camera* camera = nullptr;
+};
+
+// The wave trains as the wave texture holds them (phases over one tile), each drifting on
+// its own: 61.9 m/s along x, 32.4 m/s against z, and 12.8 m/s along both.
+struct Trains {
+    float w1, w2, w3;
+};
+Trains trainsAt(glm::vec2 tile, double t) {
+    auto phase = [&](glm::vec2 driftPerSecond) {
+        return kTau * (tile + glm::vec2(driftPerSecond * float(t) / kTile));
+    };
+    const glm::vec2 p1 = phase({1.3f / 0.021f, 0.0f}), p2 = phase({0.0f, -1.1f / 0.034f}),
+                    p3 = phase({2.3f / 0.18f, 2.3f / 0.18f});
+    return {std::sin(5.0f * p1.x + std::sin(3.0f * p1.y) * 2.0f),
+            std::sin(8.0f * p2.y + std::sin(4.0f * p2.x) * 1.5f), std::sin(21.0f * (p3.x + p3.y))};
+}
+
+}  // namespace
+
+TEST_F(Sea, BakedWavesHoldTheThreeTrainsWhereTheyHaveDriftedToByTheFramesTime) {
+    build({0, -0.4f, 1});
+    draw(120);
+    int w = 0, h = 0;
+    double t = 0.0;
+    const auto baked = backend->renderer()->readBakedWaves(seaMaterial(), &w, &h, &t);
+    ASSERT_EQ(w, 256);
+    ASSERT_EQ(h, 256);
+    // Two seconds in, each train has moved several texels from where it started.
+    ASSERT_NEAR(t, 2.0, 0.1);
+    // Slopes along x and z (within +-0.09, kept as 0..1) and the wave height.
+    struct Texel {
+        int i, j;
+    } texels[] = {{0, 0}, {17, 203}, {128, 64}, {255, 255}, {90, 9}, {233, 141}};
+    for (const Texel& k : texels) {
+        const Trains w3 = trainsAt({float(k.i) / 256.0f, float(k.j) / 256.0f}, t);
+        const float want[3] = {(0.06f * w3.w1 + 0.03f * w3.w3) / 0.18f + 0.5f,
+                               (0.06f * w3.w2 + 0.03f * w3.w3) / 0.18f + 0.5f,
+                               0.5f + 0.25f * w3.w1 + 0.2f * w3.w2 + 0.05f * w3.w3};
+        const std::uint8_t* got = &baked[(std::size_t(k.j) * 256 + std::size_t(k.i)) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c] / 255.0f, want[c], 6.0f / 255)
+                << "texel " << k.i << "," << k.j << " channel " << c;
+    }
+}
+
+TEST_F(Sea, WaterShowsWavesThatMoveOverTime) {
+    build({0, -0.5f, 1});
+    draw(30);
+    const auto before = pixels;
+    // The lower half of the picture is all water.
+    float sum = 0.0f, sumSq = 0.0f;
+    int n = 0;
+    for (int y = 0; y < kHeight / 2; ++y)
+        for (int x = 0; x < kWidth; ++x, ++n) {
+            const float l = luminance(pixel(x, y));
+            sum += l;
+            sumSq += l * l;
+        }
+    const float mean = sum / float(n), spread = std::sqrt(sumSq / float(n) - mean * mean);
+    EXPECT_GT(spread, 0.02f) << "waves, not a flat colour";
+
+    draw(30);
+    int moved = 0;
+    for (int y = 0; y < kHeight / 2; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(pixels[at + c]) - before[at + c]));
+            moved += d > 3;
+        }
+    EXPECT_GT(float(moved) / float(n), 0.3f) << "half a second later the waves have moved on";
+}
+
+TEST_F(Sea, SunGlintsWhereTheWaterMirrorsIt) {
+    // Looking along the sun's way mirrored in the water, the glint is in the middle of the
+    // picture; the same distance off to either side the water is plainer.
+    const glm::vec3 sun = environmentLook(Environment::Sea).sunDirection;
+    build({sun.x, -sun.y, sun.z});
+    draw(10);
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    const float middle = meanLuminance(cx - 30, cy - 20, cx + 30, cy + 20);
+    const float left = meanLuminance(0, cy - 20, 60, cy + 20);
+    const float right = meanLuminance(kWidth - 60, cy - 20, kWidth, cy + 20);
+    EXPECT_GT(middle, left + 0.08f);
+    EXPECT_GT(middle, right + 0.08f);
+    // Turned away from the sun, the middle shows no glint.
+    clearWorld();
+    build({-sun.x, -sun.y, -sun.z});
+    draw(10);
+    EXPECT_LT(meanLuminance(cx - 30, cy - 20, cx + 30, cy + 20), middle - 0.08f);
+}
+
+}  // namespace kes::test

@@ -13,7 +13,7 @@
 
 #include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
-#include "platform/render/gl/SkyCube.h"
+#include "platform/render/gl/SkyDome.h"
 
 namespace kes {
 
@@ -100,8 +100,9 @@ private:
     void useCameraProgram(Program& p, CameraPass& pass);
     // The sky on the far plane, where nothing opaque was drawn.
     void drawSky(const Material& sky, CameraPass& pass);
-    // Binds the sky's baked cube to unit 0, baking it first when the look changed.
-    void bindSkyCube(const Material& sky);
+    struct SkyMeshes;
+    // Binds the vertex array of the sky's meshes, building them first for a new look.
+    const SkyMeshes& bindSkyMeshes(const Material& sky);
     void collectGarbage();
 
     glm::ivec2 screen_{1280, 720};
@@ -127,15 +128,17 @@ private:
     glm::vec4 uiClip_{0.0f};
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
-    // The skies drawn lately, baked (see SkyCube.h); a few, for cameras with skies of their own.
-    struct SkyCubeEntry {
+    // The skies drawn lately as meshes (see SkyDome.h); a few, for cameras with skies of
+    // their own. The sun's triangles follow the dome's in the index buffer.
+    struct SkyMeshes {
         SkyLook look;
-        unsigned int texture = 0;
+        unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        int domeCount = 0, sunCount = 0;  // indices
         std::uint64_t lastUsed = 0;
     };
-    static constexpr std::size_t kSkyCubes = 4;
-    std::vector<SkyCubeEntry> skyCubes_;
-    std::uint64_t skyCubeUses_ = 0;
+    static constexpr std::size_t kSkies = 4;
+    std::vector<SkyMeshes> skies_;
+    std::uint64_t skyUses_ = 0;
 };
 
 }  // namespace kes

@@ -1,7 +1,7 @@
 #pragma once
-// The sky as coloured meshes around the viewer: a dome carrying the gradient and a fan of
-// rings round the sun carrying its disc and glow, added on top. Their colours are worked out
-// once per look, so drawing the sky costs no more per pixel than passing a colour through.
+// The sky as coloured meshes around the viewer: a dome carrying the gradient and the sun's
+// glow, and a fan of rings round the sun carrying its disc, added on top. Their colours are worked
+// out once per look, so drawing the sky costs no more per pixel than passing a colour through.
 #include <cstdint>
 #include <vector>
 
@@ -38,11 +38,13 @@ struct SkyMesh {
     std::vector<std::uint32_t> indices;
 };
 
-// Rings of equal elevation, closest where the gradient turns fastest (at the horizon, where
-// it goes through the square root of the height); one ring lies on the horizon itself.
+// The gradient and the glow: rings of equal elevation, closest where the gradient turns
+// fastest (at the horizon, where it goes through the square root of the height; one ring
+// lies on the horizon itself) and where the glow curves, crossed by meridians closest round
+// the sun.
 SkyMesh skyDomeMesh(const SkyLook& look);
-// Rings round the sun, close at the disc's edge and sparser out to where the glow fades
-// below a step of the display; empty when the sun gives no light.
+// The disc: rings round the sun, closest at its edge, out to where it fades below a step of
+// the display; empty when the sun gives no light.
 SkyMesh sunMesh(const SkyLook& look);
 
 }  // namespace kes

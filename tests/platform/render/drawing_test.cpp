@@ -14,7 +14,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/VideoPlayer.h"
-#include "platform/render/gl/SkyCube.h"
+#include "platform/render/gl/SkyDome.h"
 #include "platform/ui/UiFactory.h"
 
 namespace kes::test {
@@ -86,31 +86,87 @@ TEST_F(Drawing, SkyMaterialShadesFromTheTopColourToTheHorizon) {
     EXPECT_GT(low.r, top.r + 0.2f) << "nearer the horizon is paler";
 }
 
-TEST_F(Drawing, SkyShowsTheColourOfTheDirectionLookedAlongWhicheverWayTheCameraTurns) {
-    // Every face of the baked sky, and the sun's glow, where the camera looks (a little off
-    // the horizon itself, where the gradient turns on a pixel).
-    struct Case {
+TEST_F(Drawing, EveryPixelOfTheSkyShowsTheColourOfItsDirection) {
+    // Straight up and down, along the horizon, into the sun's disc and glow, and turned and
+    // rolled; under each environment's sky and one whose sun stands overhead.
+    SkyLook overhead = skyLookOf(*makeSkyMaterial(Environment::Green));
+    overhead.sunDirection = {0, 1, 0};
+    auto overheadSky = std::make_shared<Material>("Sky");
+    overheadSky->setColor("_TopColor", Color(overhead.top, 1.0f));
+    overheadSky->setColor("_HorizonColor", Color(overhead.horizon, 1.0f));
+    overheadSky->setColor("_BottomColor", Color(overhead.bottom, 1.0f));
+    overheadSky->setColor("_SunColor", Color(overhead.sun, 1.0f));
+    overheadSky->setVector("_SunDirection", glm::vec4(overhead.sunDirection, 0.0f));
+    const std::shared_ptr<Material> skies[] = {makeSkyMaterial(Environment::Sea),
+                                               makeSkyMaterial(Environment::Green),
+                                               makeSkyMaterial(Environment::Desert), overheadSky};
+    struct View {
+        const char* what;
         glm::vec3 euler;  // pitch, yaw, roll in degrees
-    } cases[] = {{{-6, 0, 0}},  {{-6, 90, 0}},  {{-6, 180, 0}},   {{-6, -90, 0}}, {{-80, 0, 0}},
-                 {{80, 30, 0}}, {{-25, 40, 0}}, {{-35, -60, 20}}, {{-24, 12, 0}}};
+        bool atTheSun;    // looking straight at the sun instead
+    } views[] = {{"up", {-90, 0, 0}, false},        {"down", {90, 0, 0}, false},
+                 {"the horizon", {0, 0, 0}, false}, {"the horizon behind", {0, 180, 0}, false},
+                 {"rolled", {-35, -60, 20}, false}, {"the sun", {0, 0, 0}, true}};
+    for (const auto& sky : skies) {
+        const SkyLook look = skyLookOf(*sky);
+        for (const View& v : views) {
+            Camera* c = nullptr;
+            engine->buildScope([&] {
+                c = addCamera(*engine, colors::black);
+                c->clearFlags = CameraClear::Skybox;
+                c->skybox = sky;
+                if (v.atTheSun)
+                    c->transform().setRotation(
+                        lookRotation(look.sunDirection, std::abs(look.sunDirection.y) > 0.9f
+                                                            ? glm::vec3(0, 0, 1)
+                                                            : glm::vec3(0, 1, 0)));
+                else
+                    c->transform().setEulerAngles(v.euler);
+            });
+            draw();
+            // The largest difference, in steps of the display, between a pixel and the sky's
+            // colour along the ray through the pixel's centre.
+            float worst = 0.0f;
+            glm::ivec2 at{0};
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const glm::vec3 dir = c->screenPointToRay({x + 0.5f, y + 0.5f}).direction;
+                    const glm::vec3 want = glm::min(skyColour(look, dir), glm::vec3(1.0f));
+                    const glm::vec3 off = glm::abs(glm::vec3(pixel(x, y)) - want) * 255.0f;
+                    if (std::max({off.r, off.g, off.b}) > worst)
+                        worst = std::max({off.r, off.g, off.b}), at = {x, y};
+                }
+            EXPECT_LE(worst, 3.0f) << v.what << " under " << glm::to_string(look.top) << ": off at "
+                                   << glm::to_string(at);
+            clearWorld();
+        }
+    }
+}
+
+TEST_F(Drawing, TheSkyAndTheSunStayBehindWhatIsOpaque) {
+    // A red cube right in front of the desert's sun: the disc and its glow do not shine
+    // through it, while the sky round it still shows.
     const auto sky = makeSkyMaterial(Environment::Desert);
     const SkyLook look = skyLookOf(*sky);
-    for (const Case& k : cases) {
-        Camera* c = nullptr;
-        engine->buildScope([&] {
-            c = addCamera(*engine, colors::black);
-            c->clearFlags = CameraClear::Skybox;
-            c->skybox = sky;
-            c->transform().setEulerAngles(k.euler);
-        });
-        draw();
-        const glm::vec3 want = glm::min(skyColour(look, c->transform().forward()), glm::vec3(1.0f));
-        const Color got = pixel(kWidth / 2, kHeight / 2);
-        EXPECT_NEAR(got.r, want.r, 3.0f / 255) << glm::to_string(k.euler);
-        EXPECT_NEAR(got.g, want.g, 3.0f / 255) << glm::to_string(k.euler);
-        EXPECT_NEAR(got.b, want.b, 3.0f / 255) << glm::to_string(k.euler);
-        clearWorld();
-    }
+    Camera* c = nullptr;
+    engine->buildScope([&] {
+        c = addCamera(*engine, colors::black);
+        c->clearFlags = CameraClear::Skybox;
+        c->skybox = sky;
+        c->transform().setRotation(lookRotation(look.sunDirection));
+        GameObject* cube = engine->createObject("Cube");
+        cube->transform().setPosition(look.sunDirection * 5.0f);
+        cube->addComponent<MeshRenderer>(makeCubeMesh(colors::red),
+                                         std::make_shared<Material>("Unlit"));
+    });
+    draw();
+    for (const glm::ivec2 p :
+         {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(kWidth / 2 + 8, kHeight / 2 - 6)})
+        EXPECT_TRUE(near(pixel(p.x, p.y), colors::red, 1.5f / 255))
+            << glm::to_string(p) << ": " << glm::to_string(pixel(p.x, p.y));
+    const glm::vec3 edge = glm::min(
+        skyColour(look, c->screenPointToRay({4.5f, kHeight / 2 + 0.5f}).direction), glm::vec3(1));
+    EXPECT_TRUE(near(pixel(4, kHeight / 2), Color(edge, 1.0f), 3.0f / 255));
 }
 
 TEST(WaveTexture, RepeatsWithoutASeamAndSpansEachWaveTrain) {

@@ -123,7 +123,6 @@ bool GlRenderer::build(std::string* error) {
     }
     gl::BindVertexArray(0);
     white_ = Texture2D::white();
-    gl::Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     // Compile the shaders every frame needs now, so a broken one fails at start-up.
     // (Lit variants depend on the lights of the frame and are built when first drawn.)
     for (const char* name : {"Sky", "Blit", "UI"}) {
@@ -143,7 +142,11 @@ GlRenderer::~GlRenderer() {
     if (fullscreenVao_) gl::DeleteVertexArrays(1, &fullscreenVao_);
     if (uiVao_[0]) gl::DeleteVertexArrays(kUiBuffers, uiVao_);
     if (uiVbo_[0]) gl::DeleteBuffers(kUiBuffers, uiVbo_);
-    for (const SkyCubeEntry& e : skyCubes_) gl::DeleteTextures(1, &e.texture);
+    for (const SkyMeshes& e : skies_) {
+        gl::DeleteVertexArrays(1, &e.vertexArray);
+        gl::DeleteBuffers(1, &e.vertexBuffer);
+        gl::DeleteBuffers(1, &e.indexBuffer);
+    }
     for (const auto& e : waveBakes_) {
         gl::DeleteTextures(2, e->texture);
         gl::DeleteFramebuffers(2, e->framebuffer);
@@ -790,56 +793,76 @@ void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
 void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     Program* p = program(sky.shader(), 0, {});
     if (!p) return;
+    const SkyMeshes& meshes = bindSkyMeshes(sky);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
-    bindMaterial(*p, sky, 0);
-    bindSkyCube(sky);
-    gl::Uniform1i(p->loc("_SkyCube"), 0);
-    gl::UniformMatrix4fv(p->loc("u_invViewProj"), 1, GL_FALSE,
-                         glm::value_ptr(glm::inverse(pass.viewProj)));
-    gl::Uniform3fv(p->loc("u_cameraPos"), 1, glm::value_ptr(pass.position));
-    drawFullscreen();
+    gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    gl::DrawElements(GL_TRIANGLES, meshes.domeCount, GL_UNSIGNED_INT, nullptr);
+    if (meshes.sunCount) {
+        // The sun's light adds to the gradient; the framebuffer clamps it as the eye would.
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        gl::DrawElements(GL_TRIANGLES, meshes.sunCount, GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<std::size_t>(meshes.domeCount) *
+                                                 sizeof(std::uint32_t)));
+        gl::Disable(GL_BLEND);
+    }
+    gl::BindVertexArray(0);
+    drawCalls_ += meshes.sunCount ? 2 : 1;
+    verticesSent_ += meshes.domeCount + meshes.sunCount;
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;
 }
 
-void GlRenderer::bindSkyCube(const Material& sky) {
-    // Fine enough that the sun's disc keeps its edge; baked again only when the look changes.
-    constexpr int kFace = 256;
+const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
     const SkyLook look = skyLookOf(sky);
-    gl::ActiveTexture(GL_TEXTURE0);
-    ++skyCubeUses_;
-    for (SkyCubeEntry& e : skyCubes_)
+    ++skyUses_;
+    for (SkyMeshes& e : skies_)
         if (e.look == look) {
-            e.lastUsed = skyCubeUses_;
-            gl::BindTexture(GL_TEXTURE_CUBE_MAP, e.texture);
-            return;
+            e.lastUsed = skyUses_;
+            gl::BindVertexArray(e.vertexArray);
+            return e;
         }
-    // A new look takes a fresh cube, or the one least lately used.
-    if (skyCubes_.size() < kSkyCubes) {
-        SkyCubeEntry fresh;
-        gl::GenTextures(1, &fresh.texture);
-        skyCubes_.push_back(fresh);
+    // A new look takes fresh buffers, or those of the look least lately used.
+    if (skies_.size() < kSkies) {
+        SkyMeshes fresh;
+        gl::GenVertexArrays(1, &fresh.vertexArray);
+        gl::GenBuffers(1, &fresh.vertexBuffer);
+        gl::GenBuffers(1, &fresh.indexBuffer);
+        skies_.push_back(fresh);
     }
-    SkyCubeEntry& entry = *std::min_element(
-        skyCubes_.begin(), skyCubes_.end(),
-        [](const SkyCubeEntry& a, const SkyCubeEntry& b) { return a.lastUsed < b.lastUsed; });
+    SkyMeshes& entry = *std::min_element(
+        skies_.begin(), skies_.end(),
+        [](const SkyMeshes& a, const SkyMeshes& b) { return a.lastUsed < b.lastUsed; });
     entry.look = look;
-    entry.lastUsed = skyCubeUses_;
-    gl::BindTexture(GL_TEXTURE_CUBE_MAP, entry.texture);
-    const auto faces = skyCubeFaces(look, kFace);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int f = 0; f < 6; ++f)
-        gl::TexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, kFace,
-                       kFace, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       faces[static_cast<std::size_t>(f)].data());
-    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    entry.lastUsed = skyUses_;
+    // The dome first, then the sun's rings, in one pair of buffers.
+    SkyMesh all = skyDomeMesh(look);
+    const SkyMesh sun = sunMesh(look);
+    entry.domeCount = static_cast<int>(all.indices.size());
+    entry.sunCount = static_cast<int>(sun.indices.size());
+    const auto base = static_cast<std::uint32_t>(all.vertices.size());
+    all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());
+    for (const std::uint32_t i : sun.indices) all.indices.push_back(base + i);
+    gl::BindVertexArray(entry.vertexArray);
+    gl::BindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(all.vertices.size() * sizeof(SkyVertex)),
+                   all.vertices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(all.indices.size() * sizeof(std::uint32_t)),
+                   all.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(SkyVertex));
+    gl::EnableVertexAttribArray(kPosition);
+    gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(SkyVertex, direction)));
+    gl::EnableVertexAttribArray(kColor);
+    gl::VertexAttribPointer(kColor, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(SkyVertex, colour)));
+    return entry;
 }
 
 // ---------------------------------------------------------------- the sea's waves

@@ -13,7 +13,7 @@
 
 #include "platform/render/ScreenPainter.h"
 #include "platform/render/Texture.h"
-#include "platform/render/gl/SkyCube.h"
+#include "platform/render/gl/SkyDome.h"
 
 namespace kes {
 
@@ -111,8 +111,9 @@ private:
     void useCameraProgram(Program& p, CameraPass& pass);
     // The sky on the far plane, where nothing opaque was drawn.
     void drawSky(const Material& sky, CameraPass& pass);
-    // Binds the sky's baked cube to unit 0, baking it first when the look changed.
-    void bindSkyCube(const Material& sky);
+    struct SkyMeshes;
+    // Binds the vertex array of the sky's meshes, building them first for a new look.
+    const SkyMeshes& bindSkyMeshes(const Material& sky);
     void collectGarbage();
     // The waves of a sea material baked for this frame (baking them when not yet), or null
     // when found only (bake false) and there are none.
@@ -142,15 +143,17 @@ private:
     glm::vec4 uiClip_{0.0f};
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
-    // The skies drawn lately, baked (see SkyCube.h); a few, for cameras with skies of their own.
-    struct SkyCubeEntry {
+    // The skies drawn lately as meshes (see SkyDome.h); a few, for cameras with skies of
+    // their own. The sun's triangles follow the dome's in the index buffer.
+    struct SkyMeshes {
         SkyLook look;
-        unsigned int texture = 0;
+        unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        int domeCount = 0, sunCount = 0;  // indices
         std::uint64_t lastUsed = 0;
     };
-    static constexpr std::size_t kSkyCubes = 4;
-    std::vector<SkyCubeEntry> skyCubes_;
-    std::uint64_t skyCubeUses_ = 0;
+    static constexpr std::size_t kSkies = 4;
+    std::vector<SkyMeshes> skies_;
+    std::uint64_t skyUses_ = 0;
     // The seas' waves baked lately, one for each wave texture and speed (see Shaders.cpp);
     // a few, for cameras with seas of their own.
     static constexpr std::size_t kWaveBakes = 4;

@@ -250,28 +250,25 @@ void main() {
 }
 )";
 
-// The sky: the direction through each corner of the screen-covering triangle, interpolated
-// (exact, since points on the far plane are an affine image of the screen), looks up the
-// colours baked into a cube around the viewer.
+// The sky: meshes of directions round the viewer carrying their colours. A direction has no
+// position (w = 0), so the camera's movement never reaches it; z = w puts it on the far plane,
+// behind everything.
 const char* kSkyVertex = R"(
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
-out vec3 v_dir;
+uniform mat4 u_viewProj;
+in vec3 a_position;
+in vec3 a_color;
+out vec3 v_color;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vec2 ndc = p * 2.0 - 1.0;
-    vec4 w = u_invViewProj * vec4(ndc, 1.0, 1.0);
-    v_dir = w.xyz / w.w - u_cameraPos;
-    // On the far plane: the sky stays behind everything.
-    gl_Position = vec4(ndc, 1.0, 1.0);
+    v_color = a_color;
+    vec4 c = u_viewProj * vec4(a_position, 0.0);
+    gl_Position = c.xyww;
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec3 v_dir;
-uniform samplerCube _SkyCube;
+in vec3 v_color;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(_SkyCube, v_dir).rgb, 1.0); }
+void main() { fragColor = vec4(v_color, 1.0); }
 )";
 
 const char* kBlitFragment = R"(

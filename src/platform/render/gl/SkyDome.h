@@ -1,0 +1,50 @@
+#pragma once
+// The sky as coloured meshes around the viewer: a dome carrying the gradient and the sun's
+// glow, and a fan of rings round the sun carrying its disc, added on top. Their colours are worked
+// out once per look, so drawing the sky costs no more per pixel than passing a colour through.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace kes {
+
+class Material;
+
+struct SkyLook {
+    glm::vec3 top{0.0f}, horizon{0.0f}, bottom{0.0f}, sun{0.0f};
+    glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};  // toward the sun
+    bool operator==(const SkyLook&) const = default;
+};
+
+// A "Sky" material's look (_TopColor, _HorizonColor, _BottomColor, _SunColor, _SunDirection).
+SkyLook skyLookOf(const Material& sky);
+// The sky's colour seen along a unit direction: the gradient plus the sun's light.
+// May exceed 1 near the sun.
+glm::vec3 skyColour(const SkyLook& look, glm::vec3 direction);
+// Top to horizon to bottom alone.
+glm::vec3 skyGradient(const SkyLook& look, glm::vec3 direction);
+// The sun's disc and glow alone, added to the gradient.
+glm::vec3 sunLight(const SkyLook& look, glm::vec3 direction);
+
+struct SkyVertex {
+    glm::vec3 direction;  // unit
+    glm::vec3 colour;
+};
+// Triangles of unit directions, each corner carrying the colour seen along it; between the
+// corners the colour is interpolated straight across the triangle.
+struct SkyMesh {
+    std::vector<SkyVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The gradient and the glow: rings of equal elevation, closest where the gradient turns
+// fastest (at the horizon, where it goes through the square root of the height; one ring
+// lies on the horizon itself) and where the glow curves, crossed by meridians closest round
+// the sun.
+SkyMesh skyDomeMesh(const SkyLook& look);
+// The disc: rings round the sun, closest at its edge, out to where it fades below a step of
+// the display; empty when the sun gives no light.
+SkyMesh sunMesh(const SkyLook& look);
+
+}  // namespace kes

@@ -159,6 +159,28 @@ TEST_F(Drawing, AFarMeshIsDrawnFromItsDistantStandIn) {
     }
 }
 
+TEST_F(Drawing, AStandInMayHaveAStandInOfItsOwnFartherOut) {
+    // Red up close, green past 17 m, blue past 34 m.
+    for (const float z : {5.0f, 25.0f, 60.0f}) {
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            auto cube = makeCubeMesh(colors::red);
+            cube->distant = makeCubeMesh(colors::green);
+            cube->distantFrom = 10.0f;
+            cube->distant->distant = makeCubeMesh(colors::blue);
+            cube->distant->distantFrom = 20.0f;
+            GameObject* o = engine->createObject("Cube");
+            o->transform().setPosition({0, 0, z});
+            o->addComponent<MeshRenderer>(cube, std::make_shared<Material>("Unlit"));
+        });
+        draw();
+        const Color want = z < 17.0f ? colors::red : z < 34.0f ? colors::green : colors::blue;
+        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), want))
+            << z << " m: " << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+        clearWorld();
+    }
+}
+
 TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
     RenderSettings::renderScale = 0.5f;
     engine->buildScope([&] {

@@ -60,7 +60,8 @@ void paintRound(UiPainter& painter, const Rect& r, const Sprite& sprite, const U
     constexpr int kSides = 32;
     // Drawn smaller than the picture, a coarser mip level spreads the edge further.
     const float texels = std::max(sprite.rect.z, 1.0f);
-    const float texelsPerPixel = texels / std::max(r.width * painter.scale(), 1e-3f);
+    const float pixels = std::min(r.width, r.height) * painter.scale();
+    const float texelsPerPixel = std::max(sprite.rect.z, sprite.rect.w) / std::max(pixels, 1e-3f);
     const float margin = (2.0f * std::max(1.0f, texelsPerPixel) + 1.0f) * 2.0f / texels;
     // The outer edge's middles touch its circle; the inner corners sit on the hole's.
     const float outer = (sprite.outerRadius + margin) / std::cos(kPi / kSides);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "enemies/CloudFade.h"
 #include "enemies/CloudsGenerator.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Engine.h"
@@ -143,6 +144,7 @@ GameObject* makeCloudField(Engine& engine, const CloudsContent& content) {
     generator->StartPos = content.startPos;
     generator->EndPos = content.endPos;
     generator->HeightMap = makeCloudHeightMap(content.heightMap);
+    field->addComponent<CloudFade>()->CloudMaterial = material;
     for (int i = 0; i < content.puffVariants; ++i) {
         std::shared_ptr<Mesh> mesh = makeCloudPuffMesh(static_cast<std::uint32_t>(i + 1));
         generator->Prefabs.push_back([mesh, material](Engine& e) {

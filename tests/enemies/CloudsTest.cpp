@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/CloudFade.h"
 #include "enemies/CloudField.h"
 #include "enemies/CloudsContent.h"
 #include "enemies/CloudsGenerator.h"
@@ -13,6 +14,8 @@
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace kes;
 
@@ -244,3 +247,79 @@ INSTANTIATE_TEST_SUITE_P(
 #undef MAP
 
 }  // namespace
+
+// ---------------------------------------------------------------- near clouds thin out
+
+TEST(CloudFade, APuffFadesSmoothlyBetweenInsideItAndTwiceItsSizeAway) {
+    const struct {
+        float distance, alpha;
+    } cases[] = {
+        {0.0f, 0.0f},
+        {1.0f, 0.0f},
+        {CloudFade::kGone, 0.0f},
+        {1.8f, 0.5f},
+        {CloudFade::kFull, 1.0f},
+        {5.0f, 1.0f},
+        {std::nanf(""), 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CloudFade::fadeAt(c.distance), c.alpha, 1e-5f) << c.distance;
+    EXPECT_LT(CloudFade::fadeAt(1.5f), CloudFade::fadeAt(2.1f));
+
+    // The distance is measured on the puff's own box: its faces are at 1 whatever its shape.
+    const Bounds flat{{-300, 140, -200}, {300, 160, 200}};
+    EXPECT_NEAR(CloudFade::ellipsoidDistance(flat, {0, 170, 0}), 2.0f, 1e-5f);
+    EXPECT_NEAR(CloudFade::ellipsoidDistance(flat, {600, 150, 0}), 2.0f, 1e-5f);
+    EXPECT_NEAR(CloudFade::ellipsoidDistance(flat, {0, 150, -200}), 1.0f, 1e-5f);
+}
+
+TEST_F(CloudFieldFixture, TheCameraFlyingIntoACloudSeesItThinOutThenNotAtAll) {
+    Random::seed(1);
+    GameObject* field = makeCloudField(engine, cloudsContent());
+    Camera* camera = nullptr;
+    engine.buildScope([&] {
+        GameObject* o = engine.createObject("Camera");
+        o->setTag("MainCamera");
+        camera = o->addComponent<Camera>();
+    });
+    backend.step();
+    auto* fade = field->getComponent<CloudFade>();
+    ASSERT_NE(fade, nullptr);
+    auto* puff = field->transform()
+                     .children()
+                     .front()
+                     ->children()
+                     .front()
+                     ->gameObject()
+                     .getComponent<MeshRenderer>();
+    ASSERT_NE(puff, nullptr);
+    const Bounds box = puff->worldBounds();
+    const glm::vec3 centre = box.center(), half = box.size() * 0.5f;
+
+    // Walking in along the cloud's long axis, then back out: the drawn alpha follows.
+    const float steps[] = {6.0f, 2.0f, 1.6f, 0.5f, 2.0f, 6.0f};
+    for (float k : steps) {
+        camera->transform().setPosition(centre + glm::vec3(half.x * k, 0, 0));
+        fade->lateUpdate();
+        const float want = 0.8f * CloudFade::fadeAt(k);
+        if (want <= 0.0f) {
+            EXPECT_FALSE(puff->enabled()) << "inside the cloud at " << k;
+            continue;
+        }
+        ASSERT_TRUE(puff->enabled()) << k;
+        EXPECT_NEAR(puff->drawnMaterial()->color().a, want, 1e-4f) << k;
+        if (want >= 0.8f) {
+            EXPECT_EQ(puff->sharedMaterial, fade->CloudMaterial) << "far clouds share one material";
+        }
+    }
+    // The neighbours far away were never touched.
+    auto* last = field->transform()
+                     .children()
+                     .back()
+                     ->children()
+                     .front()
+                     ->gameObject()
+                     .getComponent<MeshRenderer>();
+    EXPECT_TRUE(last->enabled());
+    EXPECT_EQ(last->sharedMaterial, fade->CloudMaterial);
+}

@@ -40,7 +40,8 @@ public:
     std::vector<glm::vec2> uv;           // one per vertex; empty = (0, 0)
     std::vector<std::uint32_t> indices;  // three per triangle
     // A coarser stand-in drawn instead once the mesh is farther than `distantFrom` times its
-    // own size (a far puff or tree looks the same with a tenth of the vertices).
+    // own size (a far puff or tree looks the same with a tenth of the vertices); the stand-in
+    // may have one of its own, farther out.
     std::shared_ptr<Mesh> distant;
     float distantFrom = 0.0f;
 

@@ -573,6 +573,21 @@ std::shared_ptr<Mesh> makeMissileMesh() {
 }
 
 namespace {
+// A rough ball for far puffs: an octahedron a little larger than the sphere it stands for,
+// so that its narrower outline covers about as much.
+void octaBall(MeshBuilder& b, float r) {
+    const float R = r * 1.15f;
+    const glm::vec3 axes[6] = {{R, 0, 0}, {-R, 0, 0}, {0, R, 0}, {0, -R, 0}, {0, 0, R}, {0, 0, -R}};
+    for (int x = 0; x < 2; ++x)
+        for (int y = 2; y < 4; ++y)
+            for (int z = 4; z < 6; ++z) {
+                glm::vec3 a = axes[x], bb = axes[y], c = axes[z];
+                orient(bb, c, a, a + bb + c);
+                b.triangle(a, bb, c);
+            }
+}
+
+// detail -1: octahedra, for puffs a few pixels tall.
 std::shared_ptr<Mesh> cloudPuff(std::uint32_t seed, int detail) {
     MeshBuilder b;
     std::mt19937 rng(seed);
@@ -585,7 +600,10 @@ std::shared_ptr<Mesh> cloudPuff(std::uint32_t seed, int detail) {
         b.setColor(Color(0.97f, 0.98f, 1.0f, 1.0f));
         b.push(glm::translate(glm::mat4(1.0f), c) *
                glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.72f, 1.0f)));
-        b.sphere({0, 0, 0}, r, detail);
+        if (detail < 0)
+            octaBall(b, r);
+        else
+            b.sphere({0, 0, 0}, r, detail);
         b.pop();
     }
     return b.build("cloud");
@@ -594,9 +612,12 @@ std::shared_ptr<Mesh> cloudPuff(std::uint32_t seed, int detail) {
 
 std::shared_ptr<Mesh> makeCloudPuffMesh(std::uint32_t seed) {
     auto puff = cloudPuff(seed, 1);
-    // Past 6 times its size a puff is a few dozen pixels across, fogged and soft.
+    // Past 4 times its size a puff is a few dozen pixels across, fogged and soft; past 10
+    // it is a few pixels tall, and its balls' facets no longer show.
     puff->distant = cloudPuff(seed, 0);
-    puff->distantFrom = 6.0f;
+    puff->distantFrom = 4.0f;
+    puff->distant->distant = cloudPuff(seed, -1);
+    puff->distant->distantFrom = 10.0f;
     return puff;
 }
 

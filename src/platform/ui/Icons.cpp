@@ -300,12 +300,16 @@ Atlas::Atlas() {
                      },
                      colors::white}},
                    "circle");
+    // Half a pixel of soft edge past the shape's own edge.
+    discCell->outerRadius = 0.98f + 1.0f / kCell;
     ringCell = add(kGap + step, row, kCell,
                    {{[](V p) {
                          return std::abs(circle(p, {0, 0}, 0.9f)) - 0.07f;
                      },
                      colors::white}},
                    "ring");
+    ringCell->innerRadius = 0.83f - 1.0f / kCell;
+    ringCell->outerRadius = 0.97f + 1.0f / kCell;
     roundedCell = add(kGap + 2 * step, row, 64,
                       {{[](V p) {
                             return roundBox(p, {0, 0}, {1.0f, 1.0f}, 0.5f);

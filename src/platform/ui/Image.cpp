@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/Icons.h"
 #include "platform/ui/UiPainter.h"
@@ -29,6 +30,55 @@ glm::vec2 squareEdge(float angle) {
     const glm::vec2 d(std::cos(angle), std::sin(angle));
     const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
     return glm::vec2(0.5f) + d * t;
+}
+
+// Cuts a convex polygon down to the unit square.
+std::vector<glm::vec2> clipToSquare(std::vector<glm::vec2> poly) {
+    for (int axis = 0; axis < 2; ++axis)
+        for (const float side : {0.0f, 1.0f}) {
+            auto inside = [&](glm::vec2 p) {
+                return side == 0.0f ? p[axis] >= 0.0f : p[axis] <= 1.0f;
+            };
+            std::vector<glm::vec2> out;
+            for (std::size_t k = 0; k < poly.size(); ++k) {
+                const glm::vec2 a = poly[k], b = poly[(k + 1) % poly.size()];
+                if (inside(a)) out.push_back(a);
+                if (inside(a) != inside(b))
+                    out.push_back(a + (b - a) * ((side - a[axis]) / (b[axis] - a[axis])));
+            }
+            poly.swap(out);
+        }
+    return poly;
+}
+
+// A round sprite drawn as the band of a 32-sided polygon that holds its visible texels (and
+// what filtering spills from them), cut to its square, instead of the whole square: the same
+// pixels, since the texture is mapped onto the rect exactly as the quad maps it, for a
+// fraction of the area (a ring leaves its hole and corners undrawn).
+void paintRound(UiPainter& painter, const Rect& r, const Sprite& sprite, const UvRect& uv, Color c,
+                const std::shared_ptr<Texture>& tex) {
+    constexpr int kSides = 32;
+    // Drawn smaller than the picture, a coarser mip level spreads the edge further.
+    const float texels = std::max(sprite.rect.z, 1.0f);
+    const float pixels = std::min(r.width, r.height) * painter.scale();
+    const float texelsPerPixel = std::max(sprite.rect.z, sprite.rect.w) / std::max(pixels, 1e-3f);
+    const float margin = (2.0f * std::max(1.0f, texelsPerPixel) + 1.0f) * 2.0f / texels;
+    // The outer edge's middles touch its circle; the inner corners sit on the hole's.
+    const float outer = (sprite.outerRadius + margin) / std::cos(kPi / kSides);
+    const float inner = std::max(sprite.innerRadius - margin, 0.0f);
+    auto at = [&](float radius, int i) {
+        const float a = (float(i) + 0.5f) * 2.0f * kPi / kSides;
+        return glm::vec2(0.5f) + 0.5f * radius * glm::vec2(std::cos(a), std::sin(a));
+    };
+    auto toRect = [&](glm::vec2 t) { return r.min() + t * r.size(); };
+    for (int i = 0; i < kSides; ++i) {
+        std::vector<glm::vec2> piece = {at(inner, i), at(outer, i), at(outer, i + 1)};
+        if (inner > 0.0f) piece.push_back(at(inner, i + 1));
+        piece = clipToSquare(std::move(piece));
+        for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+            painter.triangle(toRect(piece[0]), toRect(piece[k]), toRect(piece[k + 1]),
+                             uv.at(piece[0]), uv.at(piece[k]), uv.at(piece[k + 1]), c, tex);
+    }
 }
 
 }  // namespace
@@ -61,6 +111,10 @@ void Image::paint(UiPainter& painter) const {
             if (size.y > r.height) size = {r.height * aspect, r.height};
             const glm::vec2 lo = r.center() - size * 0.5f;
             r = {lo.x, lo.y, size.x, size.y};
+        }
+        if (sprite && sprite->outerRadius > 0.0f) {
+            paintRound(painter, r, *sprite, uv, c, tex);
+            return;
         }
         painter.quad(r.min(), r.max(), uv.min, uv.max, c, tex);
         return;

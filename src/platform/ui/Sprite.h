@@ -14,6 +14,10 @@ struct Sprite {
     std::shared_ptr<Texture2D> texture;
     glm::vec4 rect{0.0f};    // x, y, width, height in texture pixels
     glm::vec4 border{0.0f};  // left, bottom, right, top in pixels (nine-slice)
+    // A round picture (disc or ring) shows nothing outside `outerRadius` nor inside
+    // `innerRadius`, in halves of its width: drawn plain, only that band is filled.
+    // 0 outside: a square picture.
+    float innerRadius = 0.0f, outerRadius = 0.0f;
     // Size in canvas units at native size.
     glm::vec2 size() const { return {rect.z, rect.w}; }
 

@@ -129,6 +129,30 @@ TEST(ProceduralMeshes, EveryModelIsAWellFormedMesh) {
         expectSound(*makeGroundMesh(e, 1000.0f, 16), environmentSceneName(e));
 }
 
+TEST(ProceduralMeshes, APuffsFartherStandInsAreCheaperButAsLarge) {
+    // Switching to a stand-in must not make the cloud jump in size: as long, and about as
+    // tall and deep (the far one's balls are pointed, so their tips reach a little farther).
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        const auto puff = makeCloudPuffMesh(seed);
+        const glm::vec3 size = puff->bounds().size();
+        const Mesh* near = puff.get();
+        int levels = 0;
+        for (const Mesh* far = near->distant.get(); far; near = far, far = far->distant.get()) {
+            ++levels;
+            expectSound(*far, "cloud stand-in");
+            EXPECT_LT(far->triangleCount(), near->triangleCount() / 2) << seed;
+            if (far->distant) {
+                EXPECT_GT(far->distantFrom, near->distantFrom) << "each farther out than the last";
+            }
+            const glm::vec3 b = far->bounds().size();
+            EXPECT_NEAR(b.x, size.x, 0.1f * size.x) << seed;
+            EXPECT_NEAR(b.y, size.y, 0.35f * size.y) << seed;
+            EXPECT_NEAR(b.z, size.z, 0.35f * size.z) << seed;
+        }
+        EXPECT_EQ(levels, 2) << seed;
+    }
+}
+
 TEST(ProceduralMeshes, TheTwelveJetsDifferFromEachOther) {
     std::vector<glm::vec3> sizes;
     for (int i = 0; i < 12; ++i) {

@@ -15,7 +15,10 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/gl/SkyDome.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiPainter.h"
 
 namespace kes::test {
 
@@ -215,6 +218,28 @@ TEST_F(Drawing, AFarMeshIsDrawnFromItsDistantStandIn) {
     }
 }
 
+TEST_F(Drawing, AStandInMayHaveAStandInOfItsOwnFartherOut) {
+    // Red up close, green past 17 m, blue past 34 m.
+    for (const float z : {5.0f, 25.0f, 60.0f}) {
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            auto cube = makeCubeMesh(colors::red);
+            cube->distant = makeCubeMesh(colors::green);
+            cube->distantFrom = 10.0f;
+            cube->distant->distant = makeCubeMesh(colors::blue);
+            cube->distant->distantFrom = 20.0f;
+            GameObject* o = engine->createObject("Cube");
+            o->transform().setPosition({0, 0, z});
+            o->addComponent<MeshRenderer>(cube, std::make_shared<Material>("Unlit"));
+        });
+        draw();
+        const Color want = z < 17.0f ? colors::red : z < 34.0f ? colors::green : colors::blue;
+        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), want))
+            << z << " m: " << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+        clearWorld();
+    }
+}
+
 TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
     RenderSettings::renderScale = 0.5f;
     engine->buildScope([&] {
@@ -305,6 +330,52 @@ TEST_F(Drawing, ImageFillCoversItsShareOfTheRect) {
             << int(c.method) << "/" << c.origin;
         clearWorld();
     }
+}
+
+TEST_F(Drawing, RoundPicturesDrawOnlyTheirBandYetGiveTheSamePixels) {
+    // Each round picture at sizes that magnify and shrink it, drawn by its band and then as
+    // the full square (a copy that does not say it is round), over a coloured background.
+    const Color background = rgb(0x3a6ea5);
+    for (const auto& round : {ringSprite(), circleSprite()})
+        for (const float size : {24.0f, 40.0f, 57.0f, 90.0f, 120.0f, 170.0f}) {
+            auto square = std::make_shared<Sprite>(*round);
+            square->innerRadius = square->outerRadius = 0.0f;
+            std::vector<std::uint8_t> drawn[2];
+            float area[2] = {0, 0};
+            for (int pass = 0; pass < 2; ++pass) {
+                Image* img = nullptr;
+                engine->buildScope([&] {
+                    addCamera(*engine, background);
+                    GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
+                    img = ui::image(canvas, "Round", ui::at({0, 0}, {70.3f, 4.6f}, {size, size}),
+                                    pass ? square : round, rgb(0xf0e0c0, 0.8f));
+                });
+                draw();
+                drawn[pass] = pixels;
+                UiPainter painter;
+                img->paint(painter);
+                for (const UiBatch& b : painter.batches())
+                    for (std::size_t k = 0; k + 2 < b.vertices.size(); k += 3) {
+                        const glm::vec2 a = b.vertices[k].position, e = b.vertices[k + 1].position,
+                                        f = b.vertices[k + 2].position;
+                        area[pass] +=
+                            std::abs((e.x - a.x) * (f.y - a.y) - (f.x - a.x) * (e.y - a.y)) / 2;
+                    }
+                clearWorld();
+            }
+            int worst = 0;
+            for (std::size_t i = 0; i < drawn[0].size(); ++i)
+                worst = std::max(worst, std::abs(int(drawn[0][i]) - int(drawn[1][i])));
+            // Other triangles interpolate the same texture coordinates a hair differently.
+            EXPECT_LE(worst, 2) << round->name << " at " << size;
+            EXPECT_NEAR(area[1], size * size, 0.01f * size * size);
+            // Small ones keep a wide edge for the coarser mip level; none covers more.
+            EXPECT_LE(area[0], area[1] * 1.001f) << round->name << " at " << size;
+            if (size >= 90.0f) {
+                EXPECT_LT(area[0], (round->innerRadius > 0 ? 0.5f : 0.9f) * area[1])
+                    << round->name << " at " << size;
+            }
+        }
 }
 
 TEST_F(Drawing, LabelDrawsInsideItsRectOnly) {

@@ -694,7 +694,7 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
         if (!sphereVisible(planes, c, radius)) continue;
         const float distance = glm::distance(c, pass.position);
         Mesh* mesh = mr->mesh.get();
-        if (mesh->distant && distance > mesh->distantFrom * 2.0f * radius)
+        while (mesh->distant && distance > mesh->distantFrom * 2.0f * radius)
             mesh = mesh->distant.get();
         DrawItem item{mr, mesh, mat, model, distance};
         (mat->blend == BlendMode::Opaque ? queue.opaque : queue.blended).push_back(item);

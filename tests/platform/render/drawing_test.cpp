@@ -13,8 +13,10 @@
 #include "platform/render/PostProcessEffect.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/gl/SkyCube.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiFactory.h"
 
 namespace kes::test {
@@ -464,4 +466,74 @@ TEST_F(Drawing, EnvironmentsReadAsSkyOverGround) {
     }
 }
 
+}  // namespace kes::test
+
+namespace kes::test {
+namespace {
+
+// A picture painted by a function: red on the left half, green on the right.
+struct PaintedPicture {
+    int paints = 0;
+    std::shared_ptr<Texture2D> texture =
+        Texture2D::painted(16, 16, colors::clear, [this](Texture2D& t) {
+            ++paints;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) t.setPixel(x, y, x < 8 ? colors::red : colors::green);
+        });
+    PaintedPicture() { texture->filter = TextureFilter::Point; }
+};
+
+void showPicture(Engine& e, const std::shared_ptr<Texture2D>& texture) {
+    e.buildScope([&] {
+        addCamera(e, colors::black);
+        GameObject* canvas = ui::canvas(e, "Canvas", 0, {320, 180});
+        ui::image(canvas, "Picture", ui::at({0, 0}, {100, 40}, {160, 100}),
+                  Sprite::create(texture, glm::vec4(0), "painted"))
+            ->type = ImageType::Simple;
+    });
+}
+
+TEST_F(Drawing, APaintedPictureIsOnTheGpuOnlyAndPaintedAgainForReadersAndANewContext) {
+    PaintedPicture pic;
+    EXPECT_FALSE(pic.texture->hasPixels()) << "nothing painted before it is needed";
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 1);
+    EXPECT_FALSE(pic.texture->hasPixels()) << "the driver holds the uploaded copy";
+
+    // A reader has it painted again; the next frame lets go of that copy.
+    EXPECT_TRUE(near(pic.texture->getPixel(3, 3), colors::red));
+    EXPECT_TRUE(near(pic.texture->getPixel(12, 3), colors::green));
+    EXPECT_EQ(pic.paints, 2);
+    draw();
+    EXPECT_FALSE(pic.texture->hasPixels());
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+
+    // A new window and GL context upload it afresh from a new painting.
+    TearDown();
+    SetUp();
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 3);
+}
+
+TEST_F(Drawing, WritingToAPaintedPictureKeepsWhatWasWritten) {
+    PaintedPicture pic;
+    pic.texture->setPixel(2, 2, colors::blue);  // paints first, then writes over it
+    EXPECT_EQ(pic.paints, 1);
+    pic.texture->apply();
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(pic.texture->hasPixels()) << "no painter can give the written pixels back";
+    EXPECT_TRUE(near(pic.texture->getPixel(2, 2), colors::blue));
+    EXPECT_TRUE(near(pic.texture->getPixel(3, 3), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 1);
+}
+
+}  // namespace
 }  // namespace kes::test

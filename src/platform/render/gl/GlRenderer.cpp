@@ -329,12 +329,17 @@ unsigned int GlRenderer::textureName(Texture& texture) {
         }
         case Texture::Kind::Tex2D: {
             auto& t = static_cast<Texture2D&>(texture);
-            if (gpu.image && gpu.uploadedVersion == t.version()) return gpu.image;
+            if (gpu.image && gpu.uploadedVersion == t.version()) {
+                // Painted again for a reader since the upload: the driver's copy still holds.
+                if (t.hasPixels()) t.releasePixels();
+                return gpu.image;
+            }
             if (!gpu.image) gl::GenTextures(1, &gpu.image);
             gl::BindTexture(GL_TEXTURE_2D, gpu.image);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const Texture2D& pixels = t;  // reading must not turn a painted picture ordinary
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, t.data().data());
+                           GL_UNSIGNED_BYTE, pixels.data().data());
             const bool point = t.filter == TextureFilter::Point;
             // Nearest mip level: half the texel reads of trilinear, and it looks the same here.
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -343,6 +348,8 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
             if (!point) gl::GenerateMipmap(GL_TEXTURE_2D);
+            // The driver holds its own copy; a painted picture is painted again if needed.
+            t.releasePixels();
             gpu.uploadedVersion = t.version();
             return gpu.image;
         }

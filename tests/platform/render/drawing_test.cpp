@@ -535,5 +535,19 @@ TEST_F(Drawing, WritingToAPaintedPictureKeepsWhatWasWritten) {
     EXPECT_EQ(pic.paints, 1);
 }
 
+TEST_F(Drawing, AWhitePictureShowsItsCoverageAndColoursOnceRepainted) {
+    auto texture = std::make_shared<Texture2D>(16, 16, Color(1, 1, 1, 0.5f));
+    texture->filter = TextureFilter::Point;
+    showPicture(*engine, texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), Color(0.5f, 0.5f, 0.5f, 1))) << "half white over black";
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) texture->setPixel(x, y, x < 8 ? colors::red : colors::green);
+    texture->apply();
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -338,8 +338,25 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::BindTexture(GL_TEXTURE_2D, gpu.image);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const Texture2D& pixels = t;  // reading must not turn a painted picture ordinary
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, pixels.data().data());
+            const std::vector<std::uint8_t>& rgba = pixels.data();
+            // White pictures (glyphs) keep only their coverage on the GPU, a quarter of the
+            // memory; the swizzle gives the shader the same white texels.
+            bool white = true;
+            for (std::size_t i = 0; white && i < rgba.size(); i += 4)
+                white = (rgba[i] & rgba[i + 1] & rgba[i + 2]) == 255;
+            if (white) {
+                std::vector<std::uint8_t> coverage(rgba.size() / 4);
+                for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = rgba[i * 4 + 3];
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED,
+                               GL_UNSIGNED_BYTE, coverage.data());
+            } else {
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, rgba.data());
+            }
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
             const bool point = t.filter == TextureFilter::Point;
             // Nearest mip level: half the texel reads of trilinear, and it looks the same here.
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/SkyCube.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiFactory.h"
@@ -547,6 +548,16 @@ TEST_F(Drawing, AWhitePictureShowsItsCoverageAndColoursOnceRepainted) {
     draw();
     EXPECT_TRUE(near(pixel(140, 90), colors::red));
     EXPECT_TRUE(near(pixel(220, 90), colors::green));
+}
+
+TEST_F(Drawing, TheIdleShaderCompilerIsLetGoAndAShaderNeededLaterStillDraws) {
+    engine->buildScope([&] { addCamera(*engine, colors::black); });
+    draw(130);
+    EXPECT_FALSE(backend->renderer()->shaderCompilerHeld()) << "nothing compiled for 2 s";
+    engine->buildScope([&] { addLitCube(*engine, colors::red); });
+    draw();
+    EXPECT_TRUE(backend->renderer()->shaderCompilerHeld());
+    EXPECT_TRUE(near(pixel(160, 90), colors::red));
 }
 
 }  // namespace

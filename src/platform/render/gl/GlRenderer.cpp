@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -160,6 +164,7 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
     const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
                                defines + src->defines;
     std::string err;
+    framesSinceCompile_ = 0;
     const GLuint vs = compile(GL_VERTEX_SHADER, header + src->vertex, &err);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + src->fragment, &err) : 0;
     auto prog = std::make_unique<Program>();
@@ -220,6 +225,17 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     drawCalls_ = 0;
     verticesSent_ = 0;
     collectGarbage();
+    // A scene compiles its shaders in its first frames; after that the compiler's tables
+    // (megabytes on a software renderer) are let go, and made again if a shader is needed.
+    constexpr int kCompilerIdleFrames = 120;
+    if (framesSinceCompile_ >= 0 && ++framesSinceCompile_ > kCompilerIdleFrames) {
+        if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
+#ifdef __GLIBC__
+        // The tables lie amid the heap, where freeing alone gives no page back.
+        malloc_trim(0);
+#endif
+        framesSinceCompile_ = -1;
+    }
     if (counting_ && queries_[0]) {
         gl::BeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries_[0]);
         gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);

@@ -560,5 +560,22 @@ TEST_F(Drawing, TheIdleShaderCompilerIsLetGoAndAShaderNeededLaterStillDraws) {
     EXPECT_TRUE(near(pixel(160, 90), colors::red));
 }
 
+TEST_F(Drawing, AShaderVariantIdleFor10sIsLetGoAndBuiltAgainWhenNeeded) {
+    engine->buildScope([&] { addCamera(*engine, colors::black); });
+    engine->buildScope([&] { addLitCube(*engine, colors::red); });
+    draw();
+    const std::size_t withCube = backend->renderer()->programCount();
+    GameObject* cube = engine->find("Cube");
+    ASSERT_NE(cube, nullptr);
+    cube->setActive(false);
+    draw(11 * 60);
+    const std::size_t idle = backend->renderer()->programCount();
+    EXPECT_LT(idle, withCube) << "the cube's variant went";
+    cube->setActive(true);
+    draw();
+    EXPECT_EQ(backend->renderer()->programCount(), idle + 1);
+    EXPECT_TRUE(near(pixel(160, 90), colors::red));
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -29,6 +29,7 @@ namespace kes {
 
 struct GlRenderer::Program {
     GLuint id = 0;
+    std::uint64_t lastUsedFrame = 0;  // programs idle for long are let go
     // Properties the last material drawn with this program set, cleared when the next lacks them.
     std::vector<int> lastFloats, lastVectors;
     std::unordered_map<std::string, GLint> locations;
@@ -159,7 +160,10 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
     }
     auto mapKey = std::make_tuple(shader, pass, key);
     auto it = programs_.find(mapKey);
-    if (it != programs_.end()) return it->second.get();
+    if (it != programs_.end()) {
+        if (it->second) it->second->lastUsedFrame = frameNumber_;
+        return it->second.get();
+    }
 
     const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
                                defines + src->defines;
@@ -195,6 +199,7 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
         return nullptr;
     }
     Program* raw = prog.get();
+    raw->lastUsedFrame = frameNumber_;
     programs_[mapKey] = std::move(prog);
     return raw;
 }
@@ -225,16 +230,30 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     drawCalls_ = 0;
     verticesSent_ = 0;
     collectGarbage();
+    // A variant no frame used for 10 s (the lights of a scene's first frames, a blast's
+    // light long gone) is let go with its driver state; it is built again if needed.
+    constexpr std::uint64_t kProgramIdleFrames = 600;
+    bool freed = false;
+    if (++frameNumber_ % 60 == 0)
+        freed = std::erase_if(programs_, [&](const auto& entry) {
+                    const auto& p = entry.second;
+                    if (!p || frameNumber_ - p->lastUsedFrame < kProgramIdleFrames) return false;
+                    gl::DeleteProgram(p->id);
+                    return true;
+                }) > 0;
     // A scene compiles its shaders in its first frames; after that the compiler's tables
     // (megabytes on a software renderer) are let go, and made again if a shader is needed.
     constexpr int kCompilerIdleFrames = 120;
     if (framesSinceCompile_ >= 0 && ++framesSinceCompile_ > kCompilerIdleFrames) {
         if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
+        framesSinceCompile_ = -1;
+        freed = true;
+    }
+    if (freed) {
 #ifdef __GLIBC__
-        // The tables lie amid the heap, where freeing alone gives no page back.
+        // What the driver freed lies amid the heap, where freeing alone gives no page back.
         malloc_trim(0);
 #endif
-        framesSinceCompile_ = -1;
     }
     if (counting_ && queries_[0]) {
         gl::BeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries_[0]);

@@ -14,12 +14,17 @@
 
 namespace kes {
 
-std::shared_ptr<Sprite> jetPortrait(const Mesh& mesh, int size) {
-    auto texture = std::make_shared<Texture2D>(size, size, colors::clear);
-    if (mesh.vertices.empty()) {
-        texture->apply();
-        return Sprite::create(texture, glm::vec4(0), "Jet portrait");
-    }
+namespace {
+
+// What a portrait is drawn from: the mesh's shape and colours.
+struct Model {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Color> colors;
+};
+
+void draw(const Model& mesh, int size, Texture2D* texture) {
+    if (mesh.vertices.empty()) return;
     // Three-quarter view from ahead, above and to the left.
     const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(25.0f), glm::vec3(1, 0, 0)) *
                            glm::rotate(glm::mat4(1.0f), glm::radians(140.0f), glm::vec3(0, 1, 0));
@@ -70,7 +75,16 @@ std::shared_ptr<Sprite> jetPortrait(const Mesh& mesh, int size) {
                 texture->setPixel(x, y, lit);
             }
     }
-    texture->apply();
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> jetPortrait(const Mesh& mesh, int size) {
+    // Drawn when first shown (most portraits wait for a panel that may never open), and
+    // again whenever its pixels are needed after the driver took its copy.
+    auto model = std::make_shared<const Model>(Model{mesh.vertices, mesh.indices, mesh.colors});
+    auto texture = Texture2D::painted(size, size, colors::clear,
+                                      [model, size](Texture2D& t) { draw(*model, size, &t); });
     return Sprite::create(texture, glm::vec4(0), "Jet portrait");
 }
 

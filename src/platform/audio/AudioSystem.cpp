@@ -90,7 +90,9 @@ bool AudioSystem::hasDevice() {
 bool AudioSystem::open() {
     if (kind_ != AudioDeviceKind::None) return true;
     ALCdevice* dev = alcOpenDevice(nullptr);
-    ALCcontext* ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
+    // The game uses no effect sends; each of the device's voices would carry room for them.
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* ctx = dev ? alcCreateContext(dev, attrs) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         if (dev) alcCloseDevice(dev);
@@ -126,6 +128,8 @@ bool AudioSystem::openLoopback(int sampleRate) {
                             ALC_FLOAT_SOFT,
                             ALC_FREQUENCY,
                             sampleRate,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
                             0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {

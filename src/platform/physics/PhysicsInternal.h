@@ -191,7 +191,16 @@ struct PhysicsWorld::Impl {
         float separation;
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contacts and pair algorithms, several megabytes
+    // written at start-up; a level touches a few hundred at most, and the dispatcher takes
+    // more from the heap when a pool runs out.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

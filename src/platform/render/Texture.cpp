@@ -54,11 +54,53 @@ Texture::~Texture() {
 }
 
 Texture2D::Texture2D(int width, int height, Color fill)
-    : Texture(Kind::Tex2D, std::max(1, width), std::max(1, height)) {
+    : Texture(Kind::Tex2D, std::max(1, width), std::max(1, height)), fill_(fill) {
     fillBytes(data_, static_cast<std::size_t>(width_) * height_, fill);
 }
 
+Texture2D::Texture2D(Unpainted, int width, int height, Color fill, Painter paint)
+    : Texture(Kind::Tex2D, std::max(1, width), std::max(1, height)),
+      fill_(fill),
+      paint_(std::move(paint)) {}
+
+std::shared_ptr<Texture2D> Texture2D::painted(int width, int height, Color fill, Painter paint) {
+    if (!paint) return std::make_shared<Texture2D>(width, height, fill);
+    return std::shared_ptr<Texture2D>(
+        new Texture2D(Unpainted{}, width, height, fill, std::move(paint)));
+}
+
+void Texture2D::ensurePixels() const {
+    if (!data_.empty()) return;
+    fillBytes(data_, static_cast<std::size_t>(width_) * height_, fill_);
+    if (!paint_) return;
+    painting_ = true;
+    paint_(const_cast<Texture2D&>(*this));
+    painting_ = false;
+}
+
+void Texture2D::written() {
+    ensurePixels();
+    // What the painter would paint again is no longer the picture.
+    if (!painting_) paint_ = nullptr;
+}
+
+const std::vector<std::uint8_t>& Texture2D::data() const {
+    ensurePixels();
+    return data_;
+}
+
+std::vector<std::uint8_t>& Texture2D::data() {
+    written();
+    return data_;
+}
+
+void Texture2D::releasePixels() {
+    if (!paint_ || painting_) return;
+    std::vector<std::uint8_t>().swap(data_);
+}
+
 Color Texture2D::getPixel(int x, int y) const {
+    ensurePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return readBytes(&data_[(static_cast<std::size_t>(y) * width_ + x) * 4]);
@@ -76,6 +118,7 @@ Color Texture2D::getPixelBilinear(float u, float v) const {
 
 void Texture2D::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    written();
     auto* p = &data_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);

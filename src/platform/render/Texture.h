@@ -3,6 +3,7 @@
 // cameras draw into (RenderTexture). The renderer uploads a CPU texture the first time it
 // is drawn and again after apply(); headless runs never touch the GPU.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,25 +53,42 @@ protected:
 // An RGBA8 picture with rows from the bottom, readable and writable on the CPU.
 class Texture2D : public Texture {
 public:
+    using Painter = std::function<void(Texture2D&)>;
     Texture2D(int width, int height, Color fill = colors::white);
+    // A picture a function paints on `fill` when its pixels are first needed. Once on the
+    // GPU its pixels may be let go (releasePixels); a later reader, or a new GL context,
+    // has them painted again. Writing to the pixels makes it an ordinary texture.
+    static std::shared_ptr<Texture2D> painted(int width, int height, Color fill, Painter paint);
     // Colour of a pixel (x from the left, y from the bottom); out of range reads clamp.
     Color getPixel(int x, int y) const;
     // Bilinear sample at u, v in 0..1 (clamped).
     Color getPixelBilinear(float u, float v) const;
     void setPixel(int x, int y, Color c);
     // Raw RGBA bytes, rows from the bottom.
-    const std::vector<std::uint8_t>& data() const { return data_; }
-    std::vector<std::uint8_t>& data() { return data_; }
+    const std::vector<std::uint8_t>& data() const;
+    std::vector<std::uint8_t>& data();
     // Marks the pixels changed so the renderer uploads them again.
     void apply() { ++version_; }
     std::uint64_t version() const { return version_; }
+    // Painted pictures nobody wrote to: drops the CPU pixels (the GPU keeps its copy).
+    void releasePixels();
+    // Whether the CPU pixels are in memory now.
+    bool hasPixels() const { return !data_.empty(); }
 
     // A 4 x 4 white texture shared by everything that needs "no texture".
     static std::shared_ptr<Texture2D> white();
 
 private:
-    std::vector<std::uint8_t> data_;
+    struct Unpainted {};
+    Texture2D(Unpainted, int width, int height, Color fill, Painter paint);
+    void ensurePixels() const;
+    void written();
+
+    mutable std::vector<std::uint8_t> data_;
     std::uint64_t version_ = 1;
+    Color fill_;
+    Painter paint_;
+    mutable bool painting_ = false;
 };
 
 // A width x height x depth RGBA8 volume (colour grading tables).

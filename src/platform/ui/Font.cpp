@@ -133,15 +133,19 @@ Font::Font(bool bold) {
         if (!fits) continue;
         std::sort(glyphs_.begin(), glyphs_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        atlas_ = std::make_shared<Texture2D>(size, size, colors::clear);
+        // White glyphs over their coverage; only the coverage stays in memory, a quarter of
+        // the picture, which is painted from it when needed.
+        auto coverage = std::make_shared<std::vector<unsigned char>>(std::move(alpha));
+        atlas_ = Texture2D::painted(size, size, colors::clear, [coverage, size](Texture2D& t) {
+            auto& data = t.data();
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    auto* p = &data[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4];
+                    p[0] = p[1] = p[2] = 255;
+                    p[3] = (*coverage)[static_cast<std::size_t>(y) * size + x];
+                }
+        });
         atlas_->name = bold ? "font bold" : "font";
-        auto& data = atlas_->data();
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                auto* p = &data[(static_cast<std::size_t>(size - 1 - y) * size + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = alpha[static_cast<std::size_t>(y) * size + x];
-            }
         loaded_ = true;
     }
     if (!loaded_) {

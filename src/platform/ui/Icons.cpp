@@ -86,15 +86,25 @@ void paint(Texture2D& tex, int x0, int y0, int size, const std::vector<Layer>& l
 // few batches instead of one each.
 constexpr int kCell = 128, kGap = 8, kPerRow = 7, kAtlasW = 1024, kAtlasH = 576;
 
+struct Cell {
+    int x, y, size;
+    std::vector<Layer> layers;
+};
+
+// The atlas is painted from its cells whenever its pixels are needed, so they need not stay
+// in memory once the driver has its copy.
 struct Atlas {
+    std::shared_ptr<std::vector<Cell>> cells = std::make_shared<std::vector<Cell>>();
     std::shared_ptr<Texture2D> texture =
-        std::make_shared<Texture2D>(kAtlasW, kAtlasH, colors::clear);
+        Texture2D::painted(kAtlasW, kAtlasH, colors::clear, [cells = cells](Texture2D& t) {
+            for (const Cell& c : *cells) paint(t, c.x, c.y, c.size, c.layers);
+        });
     std::array<std::shared_ptr<Sprite>, static_cast<std::size_t>(Icon::Count)> icons;
     std::shared_ptr<Sprite> roundedCell, discCell, ringCell, white;
 
     std::shared_ptr<Sprite> add(int x, int y, int size, const std::vector<Layer>& layers,
                                 const char* name, glm::vec4 border = glm::vec4(0)) {
-        paint(*texture, x, y, size, layers);
+        cells->push_back({x, y, size, layers});
         auto s = std::make_shared<Sprite>();
         s->name = name;
         s->texture = texture;

@@ -84,6 +84,22 @@ TEST_F(TriggerTest, ACallbackMayDestroyAndHideObjects) {
     EXPECT_EQ(world.colliderCount(), 0);
 }
 
+// The contact pools are small; a crowd of touching pairs past them still reports every one.
+TEST_F(TriggerTest, MorePairsThanTheContactPoolsHoldAllEnter) {
+    constexpr int kProbes = 600;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < kProbes; ++i) {
+        GameObject* p = make("crowd", {-0.9f + 1.8f * float(i % 30) / 29.0f, 0.0f,
+                                       -0.9f + 1.8f * float(i / 30) / 19.0f});
+        p->setTag("Bullet");
+        p->addComponent<SphereCollider>(0.02f)->isTrigger = true;
+        logs.push_back(p->addComponent<ContactLog>());
+    }
+    steps(1);
+    EXPECT_EQ(wallLog->count("trigger+crowd/Bullet"), kProbes);
+    for (auto* log : logs) EXPECT_EQ(log->count("trigger+wall/Target"), 1);
+}
+
 TEST_F(PhysicsTest, TwoStaticCollidersNeverReportEachOther) {
     auto* a = make("a", {0, 0, 0});
     a->addComponent<BoxCollider>();

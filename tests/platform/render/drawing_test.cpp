@@ -13,10 +13,13 @@
 #include "platform/render/PostProcessEffect.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/SkyDome.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiPainter.h"
 
@@ -591,4 +594,115 @@ TEST_F(Drawing, EnvironmentsReadAsSkyOverGround) {
     }
 }
 
+}  // namespace kes::test
+
+namespace kes::test {
+namespace {
+
+// A picture painted by a function: red on the left half, green on the right.
+struct PaintedPicture {
+    int paints = 0;
+    std::shared_ptr<Texture2D> texture =
+        Texture2D::painted(16, 16, colors::clear, [this](Texture2D& t) {
+            ++paints;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) t.setPixel(x, y, x < 8 ? colors::red : colors::green);
+        });
+    PaintedPicture() { texture->filter = TextureFilter::Point; }
+};
+
+void showPicture(Engine& e, const std::shared_ptr<Texture2D>& texture) {
+    e.buildScope([&] {
+        addCamera(e, colors::black);
+        GameObject* canvas = ui::canvas(e, "Canvas", 0, {320, 180});
+        ui::image(canvas, "Picture", ui::at({0, 0}, {100, 40}, {160, 100}),
+                  Sprite::create(texture, glm::vec4(0), "painted"))
+            ->type = ImageType::Simple;
+    });
+}
+
+TEST_F(Drawing, APaintedPictureIsOnTheGpuOnlyAndPaintedAgainForReadersAndANewContext) {
+    PaintedPicture pic;
+    EXPECT_FALSE(pic.texture->hasPixels()) << "nothing painted before it is needed";
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 1);
+    EXPECT_FALSE(pic.texture->hasPixels()) << "the driver holds the uploaded copy";
+
+    // A reader has it painted again; the next frame lets go of that copy.
+    EXPECT_TRUE(near(pic.texture->getPixel(3, 3), colors::red));
+    EXPECT_TRUE(near(pic.texture->getPixel(12, 3), colors::green));
+    EXPECT_EQ(pic.paints, 2);
+    draw();
+    EXPECT_FALSE(pic.texture->hasPixels());
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+
+    // A new window and GL context upload it afresh from a new painting.
+    TearDown();
+    SetUp();
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 3);
+}
+
+TEST_F(Drawing, WritingToAPaintedPictureKeepsWhatWasWritten) {
+    PaintedPicture pic;
+    pic.texture->setPixel(2, 2, colors::blue);  // paints first, then writes over it
+    EXPECT_EQ(pic.paints, 1);
+    pic.texture->apply();
+    showPicture(*engine, pic.texture);
+    draw();
+    EXPECT_TRUE(pic.texture->hasPixels()) << "no painter can give the written pixels back";
+    EXPECT_TRUE(near(pic.texture->getPixel(2, 2), colors::blue));
+    EXPECT_TRUE(near(pic.texture->getPixel(3, 3), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+    EXPECT_EQ(pic.paints, 1);
+}
+
+TEST_F(Drawing, AWhitePictureShowsItsCoverageAndColoursOnceRepainted) {
+    auto texture = std::make_shared<Texture2D>(16, 16, Color(1, 1, 1, 0.5f));
+    texture->filter = TextureFilter::Point;
+    showPicture(*engine, texture);
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), Color(0.5f, 0.5f, 0.5f, 1))) << "half white over black";
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) texture->setPixel(x, y, x < 8 ? colors::red : colors::green);
+    texture->apply();
+    draw();
+    EXPECT_TRUE(near(pixel(140, 90), colors::red));
+    EXPECT_TRUE(near(pixel(220, 90), colors::green));
+}
+
+TEST_F(Drawing, TheIdleShaderCompilerIsLetGoAndAShaderNeededLaterStillDraws) {
+    engine->buildScope([&] { addCamera(*engine, colors::black); });
+    draw(130);
+    EXPECT_FALSE(backend->renderer()->shaderCompilerHeld()) << "nothing compiled for 2 s";
+    engine->buildScope([&] { addLitCube(*engine, colors::red); });
+    draw();
+    EXPECT_TRUE(backend->renderer()->shaderCompilerHeld());
+    EXPECT_TRUE(near(pixel(160, 90), colors::red));
+}
+
+TEST_F(Drawing, AShaderVariantIdleFor10sIsLetGoAndBuiltAgainWhenNeeded) {
+    engine->buildScope([&] { addCamera(*engine, colors::black); });
+    engine->buildScope([&] { addLitCube(*engine, colors::red); });
+    draw();
+    const std::size_t withCube = backend->renderer()->programCount();
+    GameObject* cube = engine->find("Cube");
+    ASSERT_NE(cube, nullptr);
+    cube->setActive(false);
+    draw(11 * 60);
+    const std::size_t idle = backend->renderer()->programCount();
+    EXPECT_LT(idle, withCube) << "the cube's variant went";
+    cube->setActive(true);
+    draw();
+    EXPECT_EQ(backend->renderer()->programCount(), idle + 1);
+    EXPECT_TRUE(near(pixel(160, 90), colors::red));
+}
+
+}  // namespace
 }  // namespace kes::test

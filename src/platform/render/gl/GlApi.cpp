@@ -5,6 +5,7 @@ namespace kes::gl {
 #define KES_GL_DEFINE(type, name) type name = nullptr;
 KES_GL_FUNCTIONS(KES_GL_DEFINE)
 #undef KES_GL_DEFINE
+PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
 
 namespace {
 bool g_loaded = false;
@@ -20,6 +21,8 @@ bool load(ProcLookup lookup, const char** missing) {
     }
     KES_GL_FUNCTIONS(KES_GL_LOAD)
 #undef KES_GL_LOAD
+    ReleaseShaderCompiler =
+        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(lookup("glReleaseShaderCompiler"));
     g_loaded = true;
     return true;
 }

@@ -88,6 +88,9 @@ namespace kes::gl {
 KES_GL_FUNCTIONS(KES_GL_DECLARE)
 #undef KES_GL_DECLARE
 
+// Entry points the renderer does without when a driver lacks them (null then).
+extern PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler;
+
 using ProcLookup = void* (*)(const char* name);
 // Loads every entry point; false with the first missing name.
 bool load(ProcLookup lookup, const char** missing = nullptr);

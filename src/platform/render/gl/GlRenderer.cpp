@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -25,6 +29,7 @@ namespace kes {
 
 struct GlRenderer::Program {
     GLuint id = 0;
+    std::uint64_t lastUsedFrame = 0;  // programs idle for long are let go
     // Properties the last material drawn with this program set, cleared when the next lacks them.
     std::vector<int> lastFloats, lastVectors;
     std::unordered_map<std::string, GLint> locations;
@@ -176,11 +181,15 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
     }
     auto mapKey = std::make_tuple(shader, pass, key);
     auto it = programs_.find(mapKey);
-    if (it != programs_.end()) return it->second.get();
+    if (it != programs_.end()) {
+        if (it->second) it->second->lastUsedFrame = frameNumber_;
+        return it->second.get();
+    }
 
     const std::string header = "#version 330 core\nprecision highp float;\nprecision highp int;\n" +
                                defines + src->defines;
     std::string err;
+    framesSinceCompile_ = 0;
     const GLuint vs = compile(GL_VERTEX_SHADER, header + src->vertex, &err);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + src->fragment, &err) : 0;
     auto prog = std::make_unique<Program>();
@@ -211,6 +220,7 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
         return nullptr;
     }
     Program* raw = prog.get();
+    raw->lastUsedFrame = frameNumber_;
     programs_[mapKey] = std::move(prog);
     return raw;
 }
@@ -242,6 +252,31 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     drawCalls_ = 0;
     verticesSent_ = 0;
     collectGarbage();
+    // A variant no frame used for 10 s (the lights of a scene's first frames, a blast's
+    // light long gone) is let go with its driver state; it is built again if needed.
+    constexpr std::uint64_t kProgramIdleFrames = 600;
+    bool freed = false;
+    if (++frameNumber_ % 60 == 0)
+        freed = std::erase_if(programs_, [&](const auto& entry) {
+                    const auto& p = entry.second;
+                    if (!p || frameNumber_ - p->lastUsedFrame < kProgramIdleFrames) return false;
+                    gl::DeleteProgram(p->id);
+                    return true;
+                }) > 0;
+    // A scene compiles its shaders in its first frames; after that the compiler's tables
+    // (megabytes on a software renderer) are let go, and made again if a shader is needed.
+    constexpr int kCompilerIdleFrames = 120;
+    if (framesSinceCompile_ >= 0 && ++framesSinceCompile_ > kCompilerIdleFrames) {
+        if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
+        framesSinceCompile_ = -1;
+        freed = true;
+    }
+    if (freed) {
+#ifdef __GLIBC__
+        // What the driver freed lies amid the heap, where freeing alone gives no page back.
+        malloc_trim(0);
+#endif
+    }
     if (counting_ && queries_[0]) {
         gl::BeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries_[0]);
         gl::BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[1]);
@@ -355,12 +390,34 @@ unsigned int GlRenderer::textureName(Texture& texture) {
         }
         case Texture::Kind::Tex2D: {
             auto& t = static_cast<Texture2D&>(texture);
-            if (gpu.image && gpu.uploadedVersion == t.version()) return gpu.image;
+            if (gpu.image && gpu.uploadedVersion == t.version()) {
+                // Painted again for a reader since the upload: the driver's copy still holds.
+                if (t.hasPixels()) t.releasePixels();
+                return gpu.image;
+            }
             if (!gpu.image) gl::GenTextures(1, &gpu.image);
             gl::BindTexture(GL_TEXTURE_2D, gpu.image);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, t.data().data());
+            const Texture2D& pixels = t;  // reading must not turn a painted picture ordinary
+            const std::vector<std::uint8_t>& rgba = pixels.data();
+            // White pictures (glyphs) keep only their coverage on the GPU, a quarter of the
+            // memory; the swizzle gives the shader the same white texels.
+            bool white = true;
+            for (std::size_t i = 0; white && i < rgba.size(); i += 4)
+                white = (rgba[i] & rgba[i + 1] & rgba[i + 2]) == 255;
+            if (white) {
+                std::vector<std::uint8_t> coverage(rgba.size() / 4);
+                for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = rgba[i * 4 + 3];
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED,
+                               GL_UNSIGNED_BYTE, coverage.data());
+            } else {
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, rgba.data());
+            }
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
             const bool point = t.filter == TextureFilter::Point;
             // Nearest mip level: half the texel reads of trilinear, and it looks the same here.
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -369,6 +426,8 @@ unsigned int GlRenderer::textureName(Texture& texture) {
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapOf(t)));
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapOf(t)));
             if (!point) gl::GenerateMipmap(GL_TEXTURE_2D);
+            // The driver holds its own copy; a painted picture is painted again if needed.
+            t.releasePixels();
             gpu.uploadedVersion = t.version();
             return gpu.image;
         }

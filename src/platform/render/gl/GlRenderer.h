@@ -70,6 +70,10 @@ public:
     // End of a frame: closes the frame's counts.
     void endFrame();
     const FrameStats& lastFrameStats() const { return lastStats_; }
+    // Whether the driver's shader compiler still holds its tables (let go when idle).
+    bool shaderCompilerHeld() const { return framesSinceCompile_ >= 0; }
+    // Shader variants built and kept now.
+    std::size_t programCount() const { return programs_.size(); }
 
 private:
     GlRenderer() = default;
@@ -126,6 +130,9 @@ private:
     std::int64_t verticesSent_ = 0;
     FrameStats lastStats_;
     bool counting_ = false, queriesOpen_ = false;
+    // Frames since a shader was last compiled, while the compiler holds its tables.
+    int framesSinceCompile_ = -1;
+    std::uint64_t frameNumber_ = 0;
     unsigned int queries_[2] = {0, 0};  // vertex and fragment shader invocations
     unsigned int framebuffer_ = 0;      // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;

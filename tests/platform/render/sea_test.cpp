@@ -93,6 +93,25 @@ TEST_F(Sea, BakedWavesHoldTheThreeTrainsWhereTheyHaveDriftedToByTheFramesTime) {
     }
 }
 
+TEST_F(Sea, SeasOfDifferentSpeedsInOneViewEachShowTheirOwnWaves) {
+    build({0, -0.4f, 1});
+    // Every other column of tiles slows to half speed; the camera sees both kinds.
+    const auto sea = engine->find("Tile")->getComponent<MeshRenderer>()->sharedMaterial;
+    auto slow = sea->clone();
+    slow->setFloat("_WaveSpeed", 0.5f);
+    int k = 0;
+    for (MeshRenderer* r : engine->findObjectsOfType<MeshRenderer>())
+        if (r->sharedMaterial->shader() == "Water" && k++ % 2) r->sharedMaterial = slow;
+    draw(120);
+    double fast = 0.0, half = 0.0;
+    const auto a = backend->renderer()->readBakedWaves(*sea, nullptr, nullptr, &fast);
+    const auto b = backend->renderer()->readBakedWaves(*slow, nullptr, nullptr, &half);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NEAR(half, fast * 0.5, 1e-6);
+    EXPECT_NE(a, b);
+}
+
 TEST_F(Sea, WaterShowsWavesThatMoveOverTime) {
     build({0, -0.5f, 1});
     draw(30);

@@ -943,13 +943,13 @@ GlRenderer::WaveBake* GlRenderer::wavesOf(const Material& sea, bool bake) {
                            [&](const auto& e) { return e->source == name && e->speed == speed; });
     if (!bake) return it == waveBakes_.end() ? nullptr : it->get();
     if (it == waveBakes_.end()) {
-        // A new sea takes a fresh bake, or the one least lately baked.
-        if (waveBakes_.size() < kWaveBakes)
+        // A new sea takes the bake least lately made, unless every one is in use this frame
+        // (its image is already queued to draw) or there are only a few.
+        it = std::min_element(
+            waveBakes_.begin(), waveBakes_.end(),
+            [](const auto& a, const auto& b) { return a->bakedFrame < b->bakedFrame; });
+        if (it == waveBakes_.end() || waveBakes_.size() < kWaveBakes || (*it)->bakedFrame == frame_)
             it = waveBakes_.insert(waveBakes_.end(), std::make_unique<WaveBake>());
-        else
-            it = std::min_element(
-                waveBakes_.begin(), waveBakes_.end(),
-                [](const auto& a, const auto& b) { return a->bakedFrame < b->bakedFrame; });
         (*it)->source = name;
         (*it)->speed = speed;
         (*it)->bakedFrame = 0;

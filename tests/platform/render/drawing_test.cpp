@@ -175,6 +175,27 @@ TEST_F(Drawing, TheSkyAndTheSunStayBehindWhatIsOpaque) {
     EXPECT_TRUE(near(pixel(4, kHeight / 2), Color(edge, 1.0f), 3.0f / 255));
 }
 
+TEST(SkyMeshes, AWildLookStillGivesSoundBoundedMeshes) {
+    // A blinding sun, colours that are not numbers, and a sun straight below.
+    SkyLook blinding = skyLookOf(*makeSkyMaterial(Environment::Sea));
+    blinding.sun = glm::vec3(1e6f);
+    SkyLook broken = blinding;
+    broken.top = glm::vec3(std::nanf(""));
+    broken.sun = glm::vec3(std::nanf(""));
+    SkyLook below = skyLookOf(*makeSkyMaterial(Environment::Desert));
+    below.sunDirection = {0, -1, 0};
+    for (const SkyLook& look : {blinding, broken, below})
+        for (const SkyMesh& mesh : {skyDomeMesh(look), sunMesh(look)}) {
+            EXPECT_LT(mesh.vertices.size(), 20000u);
+            EXPECT_EQ(mesh.indices.size() % 3, 0u);
+            for (const std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+            for (const SkyVertex& v : mesh.vertices)
+                ASSERT_NEAR(glm::length(v.direction), 1.0f, 1e-4f);
+        }
+    EXPECT_FALSE(skyDomeMesh(blinding).indices.empty());
+    EXPECT_FALSE(sunMesh(below).indices.empty());
+}
+
 TEST(WaveTexture, RepeatsWithoutASeamAndSpansEachWaveTrain) {
     const auto waves = makeWaveTexture();
     ASSERT_EQ(waves->wrap, TextureWrap::Repeat);

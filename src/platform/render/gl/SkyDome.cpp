@@ -70,7 +70,7 @@ constexpr double kPi = 3.14159265358979;
 constexpr double kDomeTolerance = 1.5 / 255.0, kDiscTolerance = 2.0 / 255.0;
 // Light fainter than this does not show.
 constexpr double kFaint = 0.25 / 255.0;
-// However wild the look, a mesh stays a few thousand triangles.
+// However wild the look (colours far past 1, or not numbers at all), a mesh stays bounded.
 constexpr std::size_t kMostRings = 96, kMostAzimuths = 96;
 
 using Colouring = std::function<glm::dvec3(glm::dvec3)>;

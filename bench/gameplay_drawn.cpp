@@ -1,7 +1,9 @@
 // The gameplay scene of a level (24, the busiest; 1 over the sea; 7 over the desert) drawn at 1280
 // x 720 (SDL offscreen driver unless one is set, 2 llvmpipe threads unless set): frames per second,
-// and per frame the draw calls, vertices sent and shaded and pixels shaded; resident memory after
-// 600 frames.
+// and per frame the draw calls, vertices sent and shaded and pixels shaded, with post-processing
+// off or on; what post-processing costs a frame in the green and desert levels; resident memory
+// after 600 frames.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "Resident.h"
 
 #include "aircraft/FlightView.h"
+#include "effects/MobilePostProcessing.h"
 #include "kits/flightkit/DamageManager.h"
 #include "levelplay/LevelManager.h"
 #include "levelplay/Timers.h"
@@ -37,7 +40,7 @@ struct DrawnLevel {
     std::string why;
 
     // view: how many times the view is switched from the chase camera (1 is the cockpit).
-    explicit DrawnLevel(int level, int view = 0) {
+    DrawnLevel(int level, bool postProcessing, int view = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LP_NUM_THREADS", "2", 0);
         Log::setEnabled(false);
@@ -45,6 +48,7 @@ struct DrawnLevel {
         auto* store = engine.addSystem(KeyValueStore::inMemory());
         store->setInt(keys::kLevel, level);
         store->setInt(keys::kLevelNo1Tut, 1);
+        store->setInt(keys::kPostProcessing, postProcessing ? 1 : 0);
         registerAllScenes(engine);
         WindowOptions o;
         o.vsync = false;
@@ -73,11 +77,12 @@ struct DrawnLevel {
     }
 };
 
-// Args: the level, frames drawn per measurement, render scale in percent, view (0 chase,
-// 1 cockpit).
+// Args: the level, frames drawn per measurement, render scale in percent, post-processing
+// off (0) or on (1), view (0 chase, 1 cockpit).
 void BM_GamePlayDrawn(benchmark::State& state) {
     RenderSettings::renderScale = float(state.range(2)) / 100.0f;
-    DrawnLevel s(static_cast<int>(state.range(0)), static_cast<int>(state.range(3)));
+    DrawnLevel s(static_cast<int>(state.range(0)), state.range(3) != 0,
+                 static_cast<int>(state.range(4)));
     if (!s.ok) {
         state.SkipWithError(s.why.c_str());
         return;
@@ -109,21 +114,68 @@ void BM_GamePlayDrawn(benchmark::State& state) {
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_GamePlayDrawn)
-    ->ArgNames({"level", "frames", "scale%", "view"})
-    ->Args({24, 300, 100, 0})
-    ->Args({1, 300, 100, 0})
-    ->Args({7, 300, 100, 0})
-    ->Args({24, 300, 100, 1})
-    ->Args({1, 300, 100, 1})
-    ->Args({24, 300, 75, 0})
-    ->Args({24, 300, 50, 0})
+    ->ArgNames({"level", "frames", "scale%", "fx", "view"})
+    ->Args({24, 300, 100, 0, 0})
+    ->Args({1, 300, 100, 0, 0})
+    ->Args({7, 300, 100, 0, 0})
+    ->Args({24, 300, 100, 1, 0})
+    ->Args({7, 300, 100, 1, 0})
+    ->Args({24, 300, 100, 0, 1})
+    ->Args({1, 300, 100, 0, 1})
+    ->Args({24, 300, 75, 0, 0})
+    ->Args({24, 300, 50, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
 
+// What post-processing costs a frame: the level's own effect (green or desert) turned off and on
+// in alternating runs of frames in one level, so both figures see the same scene. Args: the level,
+// frames per run.
+void BM_PostProcessingCost(benchmark::State& state) {
+    DrawnLevel s(static_cast<int>(state.range(0)), true);
+    if (!s.ok) {
+        state.SkipWithError(s.why.c_str());
+        return;
+    }
+    MobilePostProcessing* effect = nullptr;
+    for (auto* e : s.engine.findObjectsOfType<MobilePostProcessing>())
+        if (e->isActiveAndEnabled()) effect = e;
+    if (!effect) {
+        state.SkipWithError("the level has no post-processing");
+        return;
+    }
+    const auto frames = static_cast<int>(state.range(1));
+    using clock = std::chrono::steady_clock;
+    double off = 0, on = 0;
+    for (auto _ : state) {
+        for (bool enabled : {false, true}) {
+            effect->setEnabled(enabled);
+            s.backend->step();  // the switch itself is not timed
+            const auto t0 = clock::now();
+            for (int i = 0; i < frames; ++i) s.backend->step();
+            (enabled ? on : off) += std::chrono::duration<double>(clock::now() - t0).count();
+        }
+    }
+    const double n = double(state.iterations()) * frames;
+    const double offMs = 1000.0 * off / n, onMs = 1000.0 * on / n;
+    state.counters["fps_off"] = 1000.0 / offMs;
+    state.counters["fps_on"] = 1000.0 / onMs;
+    state.counters["cost_ms"] = onMs - offMs;
+    // The share of the frame rate lost: 1 - fps_on / fps_off.
+    state.counters["cost%"] = 100.0 * (1.0 - offMs / onMs);
+    state.SetLabel(s.backend->rendererName());
+}
+BENCHMARK(BM_PostProcessingCost)
+    ->ArgNames({"level", "frames"})
+    ->Args({24, 150})
+    ->Args({7, 150})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4);
+
 void BM_GamePlayMemoryAfter600FramesLevel24(benchmark::State& state) {
     for (auto _ : state) {
-        DrawnLevel s(24);
+        DrawnLevel s(24, false);
         if (!s.ok) {
             state.SkipWithError(s.why.c_str());
             return;

@@ -45,6 +45,49 @@ std::shared_ptr<Texture3D> convertLookupStrip(const Texture2D& strip) {
     return volume;
 }
 
+Color sampleVolume(const Texture3D& volume, glm::vec3 colour) {
+    // Cell centres sit at i / (n - 1) of the colour range, as the composite addresses them.
+    const glm::ivec3 n(volume.width(), volume.height(), volume.depth());
+    const glm::vec3 p = glm::clamp(colour, 0.0f, 1.0f) * glm::vec3(n - 1);
+    const glm::ivec3 i0 = glm::min(glm::ivec3(glm::floor(p)), n - 1);
+    const glm::ivec3 i1 = glm::min(i0 + 1, n - 1);
+    const glm::vec3 f = p - glm::vec3(i0);
+    auto at = [&](int x, int y, int z) { return volume.getPixel(x, y, z); };
+    const Color c00 = glm::mix(at(i0.x, i0.y, i0.z), at(i1.x, i0.y, i0.z), f.x);
+    const Color c10 = glm::mix(at(i0.x, i1.y, i0.z), at(i1.x, i1.y, i0.z), f.x);
+    const Color c01 = glm::mix(at(i0.x, i0.y, i1.z), at(i1.x, i0.y, i1.z), f.x);
+    const Color c11 = glm::mix(at(i0.x, i1.y, i1.z), at(i1.x, i1.y, i1.z), f.x);
+    return glm::mix(glm::mix(c00, c10, f.y), glm::mix(c01, c11, f.y), f.z);
+}
+
+FineGrade fineGrade(const Texture3D& volume) {
+    constexpr int n = kFineGradeSize;
+    std::vector<glm::vec3> shift(static_cast<std::size_t>(n) * n * n);
+    float largest = 1.0f / 255.0f;
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const glm::vec3 c = glm::vec3(x, y, z) / float(n - 1);
+                const glm::vec3 d = glm::vec3(sampleVolume(volume, c)) - c;
+                shift[static_cast<std::size_t>(x + n * (y + n * z))] = d;
+                largest = std::max({largest, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+            }
+    // Bytes 1..255 carry -largest..+largest, 128 is no shift.
+    FineGrade g;
+    g.table = std::make_shared<Texture3D>(n, n, n);
+    auto byte = [&](float d) { return (128.0f + std::round(127.0f * d / largest)) / 255.0f; };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const glm::vec3 d = shift[static_cast<std::size_t>(x + n * (y + n * z))];
+                g.table->setPixel(x, y, z, Color(byte(d.x), byte(d.y), byte(d.z), 1.0f));
+            }
+    g.table->wrap = TextureWrap::Clamp;
+    g.table->apply();
+    g.decode = glm::vec2(255.0f * largest / 127.0f, -128.0f * largest / 127.0f);
+    return g;
+}
+
 namespace {
 template <class F>
 std::shared_ptr<Texture2D> paintStrip(F&& grade) {

@@ -14,6 +14,20 @@ inline constexpr int kLutSize = 16;
 // occupies columns 16z..16z+15, and the strip's rows are flipped.
 std::shared_ptr<Texture3D> convertLookupStrip(const Texture2D& strip);
 
+// The volume as the composite reads it on a software rasteriser, where a filtered 3D read
+// costs as much as the rest of the pass: a finer table read without filtering, holding each
+// cell's shift from its own colour (what the volume's filtered read gives there, minus the
+// colour), so the rounding to the nearest cell moves only that small shift. A byte b (0..1)
+// decodes to the shift b * decode.x + decode.y.
+inline constexpr int kFineGradeSize = 64;
+struct FineGrade {
+    std::shared_ptr<Texture3D> table;
+    glm::vec2 decode{0.0f};
+};
+FineGrade fineGrade(const Texture3D& volume);
+// The volume's filtered read at a colour (each 0..1), as the GPU samples it.
+Color sampleVolume(const Texture3D& volume, glm::vec3 colour);
+
 // The identity strip: every colour maps to itself.
 std::shared_ptr<Texture2D> neutralLookupStrip();
 

@@ -45,6 +45,7 @@ void MobilePostProcessing::update() {
 void MobilePostProcessing::Convert3D(const Texture2D& strip) {
     converted3D.reset();
     converted3D = convertLookupStrip(strip);
+    fineLut = fineGrade(*converted3D);
 }
 
 void MobilePostProcessing::keyword(const char* name, bool on) {
@@ -54,18 +55,70 @@ void MobilePostProcessing::keyword(const char* name, bool on) {
         material->disableKeyword(name);
 }
 
-std::shared_ptr<RenderTexture> MobilePostProcessing::blurredTexture(RenderTexture& source) {
+namespace {
+
+// Properties of the composite's own making, beside the written ones.
+struct CompositeIds {
+    int GlowTex = Shader::propertyToID("_GlowTex");
+    int GlowStep = Shader::propertyToID("_GlowStep");
+    int LutFine = Shader::propertyToID("_LutFine");
+    int LutDecode = Shader::propertyToID("_LutDecode");
+};
+const CompositeIds& compositeIds() {
+    static const CompositeIds table;
+    return table;
+}
+
+}  // namespace
+
+// With `glow`, the last draw hands the composite the glow above the bloom threshold and the
+// vignette instead of the blurred picture, computed at a sixteenth of the pixels.
+std::shared_ptr<RenderTexture> MobilePostProcessing::blurredTexture(RenderTexture& source,
+                                                                    bool glow) {
     const BlurPlan plan = blurPlan(numberOfPasses, Screen::width(), Screen::height());
     if (plan.temporaries.empty()) return nullptr;
     std::vector<std::shared_ptr<RenderTexture>> temps;
     for (glm::ivec2 size : plan.temporaries)
         temps.push_back(RenderTexture::getTemporary(size.x, size.y, false));
-    for (auto [from, to] : plan.draws) {
+    Material& m = *material;
+    m.setFloat(compositeIds().GlowStep, 0.0f);
+    for (std::size_t i = 0; i < plan.draws.size(); ++i) {
+        auto [from, to] = plan.draws[i];
+        if (glow && i + 1 == plan.draws.size()) m.setFloat(compositeIds().GlowStep, 1.0f);
         Texture& src = from < 0 ? static_cast<Texture&>(source) : *temps[static_cast<size_t>(from)];
         Graphics::blit(src, *temps[static_cast<size_t>(to)], material.get(), 0);
     }
+    m.setFloat(compositeIds().GlowStep, 0.0f);
     for (std::size_t i = 1; i < temps.size(); ++i) RenderTexture::releaseTemporary(temps[i]);
     return temps[0];
+}
+
+void MobilePostProcessing::setBlurSource(RenderTexture& source) {
+    Material& m = *material;
+    const int blurTex = ids().BlurTex;
+    // A bloom without blur reads the glow the downsampling leaves; blur needs the picture.
+    const bool glow = Bloom && !Blur;
+    if (BlurAmount > 0.0f || !Blur) {
+        auto blurred = blurredTexture(source, glow);
+        m.setTexture(blurTex, blurred);
+        std::shared_ptr<RenderTexture> glowing = blurred;
+        if (glow && !glowing) {
+            // No downsampling at this strength; the glow step alone, from the picture.
+            glowing = RenderTexture::getTemporary(Screen::width() / 4, Screen::height() / 4, false);
+            m.setFloat(compositeIds().GlowStep, 1.0f);
+            Graphics::blit(source, *glowing, material.get(), 0);
+            m.setFloat(compositeIds().GlowStep, 0.0f);
+        }
+        if (glow) m.setTexture(compositeIds().GlowTex, glowing);
+        // Back to the pool: nothing else takes a temporary before the final draw,
+        // and the material's hold keeps the image alive for it.
+        RenderTexture::releaseTemporary(blurred);
+        if (glowing != blurred) RenderTexture::releaseTemporary(glowing);
+    } else {
+        // The camera's own image, borrowed for this step only.
+        m.setTexture(blurTex, std::shared_ptr<Texture>(std::shared_ptr<Texture>(),
+                                                       static_cast<Texture*>(&source)));
+    }
 }
 
 void MobilePostProcessing::applySettings(RenderTexture* source) {
@@ -93,19 +146,6 @@ void MobilePostProcessing::applySettings(RenderTexture* source) {
             numberOfPasses = step.passes;
             m.setFloat(id.BlurAmount, step.value);
         }
-        if (source) {
-            if (BlurAmount > 0.0f || !Blur) {
-                auto blurred = blurredTexture(*source);
-                m.setTexture(id.BlurTex, blurred);
-                // Back to the pool: nothing else takes a temporary before the final draw,
-                // and the material's hold keeps the image alive for it.
-                RenderTexture::releaseTemporary(blurred);
-            } else {
-                // The camera's own image, borrowed for this step only.
-                m.setTexture(id.BlurTex, std::shared_ptr<Texture>(std::shared_ptr<Texture>(),
-                                                                  static_cast<Texture*>(source)));
-            }
-        }
     }
 
     // 2. Lookup grading.
@@ -113,6 +153,11 @@ void MobilePostProcessing::applySettings(RenderTexture* source) {
         keyword("LUT", true);
         m.setFloat(id.LutAmount, LutAmount);
         m.setTexture(id.LutTex, converted3D);
+        // What the composite reads; no volume grades nothing.
+        m.setTexture(compositeIds().LutFine, converted3D ? fineLut.table : nullptr);
+        m.setVector(compositeIds().LutDecode,
+                    glm::vec4(converted3D ? fineLut.decode : glm::vec2(0.0f),
+                              float(kFineGradeSize - 1), 0.0f));
     } else {
         keyword("LUT", false);
     }
@@ -168,6 +213,9 @@ void MobilePostProcessing::applySettings(RenderTexture* source) {
         m.setFloat(id.VignetteAmount, 1.0f);
         m.setFloat(id.VignetteSoftness, 0.999f);
     }
+
+    // The blurred source last: its final step reads the bloom and vignette values above.
+    if (source && (Blur || Bloom)) setBlurSource(*source);
 }
 
 void MobilePostProcessing::dropBorrowedSource(RenderTexture& source) {
@@ -191,8 +239,12 @@ bool MobilePostProcessing::onRenderImageToScreen(RenderTexture& source) {
 }
 
 void MobilePostProcessing::onDestroy() {
-    if (material) material->setTexture(ids().LutTex, nullptr);
+    if (material) {
+        material->setTexture(ids().LutTex, nullptr);
+        material->setTexture(compositeIds().LutFine, nullptr);
+    }
     converted3D.reset();
+    fineLut = FineGrade{};
 }
 
 }  // namespace kes

@@ -6,6 +6,7 @@
 // own class-wide property table.
 #include <memory>
 
+#include "effects/LookupStrip.h"
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/PostProcessEffect.h"
@@ -56,6 +57,8 @@ public:
     float t = 0.0f, a = 0.0f;
     float knee = 0.0f;
     int numberOfPasses = 3;
+    // The volume as the composite reads it (made with it).
+    FineGrade fineLut;
 
     // Publishes the blur mask as the global "_MaskTex" (plain white when none).
     void start() override;
@@ -76,7 +79,8 @@ protected:
 
 private:
     void dropBorrowedSource(RenderTexture& source);
-    std::shared_ptr<RenderTexture> blurredTexture(RenderTexture& source);
+    std::shared_ptr<RenderTexture> blurredTexture(RenderTexture& source, bool glow);
+    void setBlurSource(RenderTexture& source);
     void keyword(const char* name, bool on);
 };
 

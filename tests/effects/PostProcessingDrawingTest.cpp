@@ -79,6 +79,25 @@ TEST_F(PostProcessingDrawing, TheVignetteDarkensTheCornersAndLeavesTheCentre) {
     EXPECT_TRUE(near(on[2], off[2], 0.01f)) << "the centre is untouched";
 }
 
+// A bloom without blur hands the vignette over with its glow; past four passes there is no
+// blurred texture, and the vignette must still be drawn.
+TEST_F(PostProcessingDrawing, WithBloomTheVignetteStillDarkensTheCorners) {
+    for (float diffuse : {0.7f, 1.2f}) {
+        const Color grey = rgb(0x999999);
+        build(grey, false);
+        effect->Bloom = true;
+        effect->BloomThreshold = 1.0f;  // nothing glows
+        effect->BloomDiffuse = diffuse;
+        effect->Vignette = true;
+        effect->VignetteAmount = 0.2f;
+        effect->VignetteSoftness = 0.3f;
+        const auto [on, off] = onAndOff({{1, 1}, {kWidth / 2, kHeight / 2}});
+        EXPECT_LT(on[0].r, off[0].r - 0.3f) << diffuse << " " << glm::to_string(on[0]);
+        EXPECT_TRUE(near(on[1], off[1], 0.01f)) << diffuse << " the centre is untouched";
+        clearWorld();
+    }
+}
+
 TEST_F(PostProcessingDrawing, TheGradeShiftsAKnownColourAsItsStripSays) {
     const Color sand(0.6f, 0.5f, 0.4f, 1.0f);
     build(sand, false);

@@ -54,6 +54,51 @@ TEST(LookupConversion, TheNeutralStripMapsEveryColourToItself) {
             }
 }
 
+// The composite's finer table: the clamped colour plus its nearest cell's decoded shift gives
+// the volume's filtered read within two levels (the most is where a grade clips), for both
+// tuned grades, and roughly for a strip that swaps channels (shifts near the largest).
+TEST(LookupConversion, TheFineTableGivesTheVolumesFilteredReadWithinTwoLevels) {
+    auto swapped = std::make_shared<Texture2D>(256, 16);
+    auto neutral = neutralLookupStrip();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const Color c = neutral->getPixel(x, y);
+            swapped->setPixel(x, y, Color(c.b, c.r, c.g, 1.0f));
+        }
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> strip;
+        float tolerance;
+    };
+    const Case cases[] = {{"desert", gradeLookupStrip(Grade::WarmDesert), 2.5f / 255.0f},
+                          {"green", gradeLookupStrip(Grade::CoolGreen), 2.5f / 255.0f},
+                          {"swapped", swapped, 0.05f}};
+    for (const Case& c : cases) {
+        auto volume = convertLookupStrip(*c.strip);
+        const FineGrade fine = fineGrade(*volume);
+        ASSERT_EQ(fine.table->width(), kFineGradeSize);
+        ASSERT_EQ(fine.table->depth(), kFineGradeSize);
+        float worst = 0.0f;
+        for (int b = 0; b <= 255; b += 5)
+            for (int g = 0; g <= 255; g += 3)
+                for (int r = 0; r <= 255; r += 7) {
+                    const glm::vec3 colour = glm::vec3(r, g, b) / 255.0f;
+                    const glm::ivec3 cell = glm::ivec3(colour * float(kFineGradeSize - 1) + 0.5f);
+                    const Color stored = fine.table->getPixel(cell.x, cell.y, cell.z);
+                    const glm::vec3 graded =
+                        colour + glm::vec3(stored) * fine.decode.x + fine.decode.y;
+                    const glm::vec3 want = glm::vec3(sampleVolume(*volume, colour));
+                    const glm::vec3 off = glm::abs(graded - want);
+                    worst = std::max({worst, off.x, off.y, off.z});
+                }
+        EXPECT_LE(worst, c.tolerance) << c.name;
+    }
+    // No shift at all decodes to none.
+    const FineGrade identity = fineGrade(*convertLookupStrip(*neutral));
+    const Color middle = identity.table->getPixel(7, 20, 31);
+    EXPECT_NEAR(middle.r * identity.decode.x + identity.decode.y, 0.0f, 1e-4f);
+}
+
 TEST(BlurStep, PassesAndShaderValueFollowTheStrength) {
     struct Case {
         float strength;

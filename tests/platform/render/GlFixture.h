@@ -19,6 +19,7 @@ protected:
     static constexpr int kWidth = 320, kHeight = 180;
     // A fixture that needs another window size sets these in its constructor.
     int windowWidth = kWidth, windowHeight = kHeight;
+    double frameTime = 1.0 / 60.0;
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -28,7 +29,7 @@ protected:
         o.height = windowHeight;
         o.vsync = false;
         o.audio = false;
-        o.fixedFrameTime = 1.0 / 60.0;
+        o.fixedFrameTime = frameTime;
         backend = std::make_unique<SdlBackend>(*engine, o);
         std::string why;
         if (!backend->open(&why)) GTEST_SKIP() << "no GL context: " << why;

@@ -93,6 +93,34 @@ TEST_F(Sea, BakedWavesHoldTheThreeTrainsWhereTheyHaveDriftedToByTheFramesTime) {
     }
 }
 
+// At four frames to a sixtieth of a second, the waves are baked on every fourth.
+class FastSea : public Sea {
+protected:
+    FastSea() { frameTime = 1.0 / 240.0; }
+};
+
+TEST_F(FastSea, FramesFasterThanSixtyASecondShareABake) {
+    build({0, -0.4f, 1});
+    auto bakedTime = [&] {
+        double t = -1.0;
+        backend->renderer()->readBakedWaves(seaMaterial(), nullptr, nullptr, &t);
+        return t;
+    };
+    draw(10);
+    std::vector<double> times;
+    for (int i = 0; i < 8; ++i) {
+        draw();
+        times.push_back(bakedTime());
+    }
+    int bakes = 0;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        if (times[i] != times[i - 1]) {
+            ++bakes;
+            EXPECT_NEAR(times[i] - times[i - 1], 1.0 / 60.0, 1e-4);
+        }
+    EXPECT_EQ(bakes, 2) << "eight frames of 1/240 s hold two new bakes";
+}
+
 TEST_F(Sea, SeasOfDifferentSpeedsInOneViewEachShowTheirOwnWaves) {
     build({0, -0.4f, 1});
     // Every other column of tiles slows to half speed; the camera sees both kinds.

@@ -42,8 +42,10 @@ struct GlRenderer::Program {
     }
 };
 
-// One baked image of a sea's waves for a wave texture and speed: two, taking turns by frame,
+// One baked image of a sea's waves for a wave texture and speed: two, taking turns by bake,
 // so that a bake never writes into an image the frame before may still be drawing from.
+// Baked at most 60 times a second of the renderer's clock: faster frames share a bake, as the
+// waves drift a few centimetres in that time.
 struct GlRenderer::WaveBake {
     unsigned int source = 0;  // the wave texture's name
     float speed = 0.0f;
@@ -51,7 +53,8 @@ struct GlRenderer::WaveBake {
     unsigned int texture[2] = {}, framebuffer[2] = {};
     int current = 0;
     double waveTime = 0.0;
-    std::uint64_t bakedFrame = 0;
+    double bakedAt = 0.0;  // the renderer's time of the last bake
+    std::uint64_t bakedFrame = 0, usedFrame = 0;
 };
 
 namespace {
@@ -947,15 +950,19 @@ GlRenderer::WaveBake* GlRenderer::wavesOf(const Material& sea, bool bake) {
         // (its image is already queued to draw) or there are only a few.
         it = std::min_element(
             waveBakes_.begin(), waveBakes_.end(),
-            [](const auto& a, const auto& b) { return a->bakedFrame < b->bakedFrame; });
-        if (it == waveBakes_.end() || waveBakes_.size() < kWaveBakes || (*it)->bakedFrame == frame_)
+            [](const auto& a, const auto& b) { return a->usedFrame < b->usedFrame; });
+        if (it == waveBakes_.end() || waveBakes_.size() < kWaveBakes || (*it)->usedFrame == frame_)
             it = waveBakes_.insert(waveBakes_.end(), std::make_unique<WaveBake>());
         (*it)->source = name;
         (*it)->speed = speed;
         (*it)->bakedFrame = 0;
     }
     WaveBake& e = **it;
-    if (e.bakedFrame != frame_) bakeWavesInto(e, source, time_ * speed);
+    constexpr double kBakeInterval = 1.0 / 60.0 - 1e-6;
+    if (e.bakedFrame == 0 ||
+        (e.bakedFrame != frame_ && std::abs(time_ - e.bakedAt) >= kBakeInterval))
+        bakeWavesInto(e, source, time_ * speed);
+    e.usedFrame = frame_;
     return &e;
 }
 
@@ -985,6 +992,7 @@ void GlRenderer::bakeWavesInto(WaveBake& e, Texture& source, double waveTime) {
     }
     e.current = 1 - e.current;
     e.bakedFrame = frame_;
+    e.bakedAt = time_;
     e.waveTime = waveTime;
     bindFramebuffer(e.framebuffer[e.current]);
     gl::Viewport(0, 0, e.width, e.height);

@@ -185,7 +185,7 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
     auto mapKey = std::make_tuple(shader, pass, key);
     auto it = programs_.find(mapKey);
     if (it != programs_.end()) {
-        if (it->second) it->second->lastUsedFrame = frameNumber_;
+        if (it->second) it->second->lastUsedFrame = frame_;
         return it->second.get();
     }
 
@@ -223,7 +223,7 @@ GlRenderer::Program* GlRenderer::program(const std::string& shader, int pass,
         return nullptr;
     }
     Program* raw = prog.get();
-    raw->lastUsedFrame = frameNumber_;
+    raw->lastUsedFrame = frame_;
     programs_[mapKey] = std::move(prog);
     return raw;
 }
@@ -259,10 +259,10 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     // light long gone) is let go with its driver state; it is built again if needed.
     constexpr std::uint64_t kProgramIdleFrames = 600;
     bool freed = false;
-    if (++frameNumber_ % 60 == 0)
+    if (frame_ % 60 == 0)
         freed = std::erase_if(programs_, [&](const auto& entry) {
                     const auto& p = entry.second;
-                    if (!p || frameNumber_ - p->lastUsedFrame < kProgramIdleFrames) return false;
+                    if (!p || frame_ - p->lastUsedFrame < kProgramIdleFrames) return false;
                     gl::DeleteProgram(p->id);
                     return true;
                 }) > 0;

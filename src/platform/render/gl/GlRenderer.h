@@ -132,7 +132,7 @@ private:
     bool counting_ = false, queriesOpen_ = false;
     // Frames since a shader was last compiled, while the compiler holds its tables.
     int framesSinceCompile_ = -1;
-    std::uint64_t frameNumber_ = 0;
+    std::uint64_t frame_ = 0;           // frames begun; program and wave-bake ages count in them
     unsigned int queries_[2] = {0, 0};  // vertex and fragment shader invocations
     unsigned int framebuffer_ = 0;      // the framebuffer drawing goes to now (0: the window)
     unsigned int fullscreenVao_ = 0;
@@ -165,7 +165,6 @@ private:
     // a few, for cameras with seas of their own.
     static constexpr std::size_t kWaveBakes = 4;
     std::vector<std::unique_ptr<WaveBake>> waveBakes_;
-    std::uint64_t frame_ = 0;
 };
 
 }  // namespace kes

@@ -1,4 +1,5 @@
-// The sea under SDL's offscreen driver: its waves baked once a frame, and the picture they make.
+// The sea under SDL's offscreen driver: its waves baked at most sixty times a second, and the
+// picture they make.
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -8,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/WaveBaker.h"
 
 namespace kes::test {
 
@@ -91,6 +93,29 @@ TEST_F(Sea, BakedWavesHoldTheThreeTrainsWhereTheyHaveDriftedToByTheFramesTime) {
             EXPECT_NEAR(got[c] / 255.0f, want[c], 6.0f / 255)
                 << "texel " << k.i << "," << k.j << " channel " << c;
     }
+}
+
+// The distant sea reads the smaller levels: each is half the one above, down to one texel,
+// and holds the mean of the four texels it covers.
+TEST(WaveBaker, MipLevelsHalveDownToOneTexelAndAverageTheLevelAbove) {
+    constexpr int kW = 16, kH = 4;
+    std::vector<std::uint8_t> trains(kW * kH * 4);
+    for (std::size_t i = 0; i < trains.size(); ++i) trains[i] = std::uint8_t((i * 37) % 256);
+    shaders::WaveLevels out;
+    shaders::bakeWaves(trains.data(), kW, kH, 0.7, out);
+    const int sizes[][2] = {{16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
+    ASSERT_EQ(out.levels.size(), std::size(sizes));
+    for (std::size_t l = 0; l < out.levels.size(); ++l)
+        ASSERT_EQ(out.levels[l].size(), std::size_t(sizes[l][0] * sizes[l][1] * 4)) << l;
+    const auto& up = out.levels[0];
+    auto at = [&](int x, int y, int c) { return int(up[std::size_t((y * kW + x) * 4 + c)]); };
+    for (int c = 0; c < 3; ++c) {
+        const int mean = (at(6, 2, c) + at(7, 2, c) + at(6, 3, c) + at(7, 3, c) + 2) / 4;
+        EXPECT_EQ(int(out.levels[1][std::size_t((1 * 8 + 3) * 4 + c)]), mean) << c;
+    }
+    // An empty source bakes nothing rather than reading past it.
+    shaders::bakeWaves(nullptr, 0, 0, 0.0, out);
+    EXPECT_TRUE(out.levels.empty());
 }
 
 // At four frames to a sixtieth of a second, the waves are baked on every fourth.

@@ -24,6 +24,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/WaveBaker.h"
 
 namespace kes {
 
@@ -50,8 +51,10 @@ struct GlRenderer::WaveBake {
     unsigned int source = 0;  // the wave texture's name
     float speed = 0.0f;
     int width = 0, height = 0;
-    unsigned int texture[2] = {}, framebuffer[2] = {};
+    // Two images in turn: the one written was last read by a frame already shown.
+    unsigned int texture[2] = {};
     int current = 0;
+    shaders::WaveLevels image;  // the last bake, kept for its buffers
     double waveTime = 0.0;
     double bakedAt = 0.0;  // the renderer's time of the last bake
     std::uint64_t bakedFrame = 0, usedFrame = 0;
@@ -157,7 +160,6 @@ GlRenderer::~GlRenderer() {
     }
     for (const auto& e : waveBakes_) {
         gl::DeleteTextures(2, e->texture);
-        gl::DeleteFramebuffers(2, e->framebuffer);
     }
     if (queries_[0]) gl::DeleteQueries(2, queries_);
 }
@@ -633,8 +635,7 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     CameraPass pass = beginCamera(camera, target);
     gatherLights(camera, pass);
     DrawQueue queue = collectDrawItems(camera, pass);
-    // Drawing elsewhere once the target is bound would make a software renderer store and
-    // reload the whole target: what the camera needs made is made first.
+    // What the camera reads that changes (the seas' waves) is made before its target is bound.
     bakeWaves(queue);
     bindCamera(pass, target);
     const std::shared_ptr<Material> sky = clearCamera(camera);
@@ -967,53 +968,45 @@ GlRenderer::WaveBake* GlRenderer::wavesOf(const Material& sea, bool bake) {
 }
 
 void GlRenderer::bakeWavesInto(WaveBake& e, Texture& source, double waveTime) {
-    Program* p = program("WaveBake", 0, {});
-    if (!p) return;
+    if (source.kind() != Texture::Kind::Tex2D) return;
+    const auto& trains = static_cast<Texture2D&>(source).data();
+    shaders::bakeWaves(trains.data(), source.width(), source.height(), waveTime, e.image);
+    if (e.image.levels.empty()) return;
     if (!e.texture[0] || e.width != source.width() || e.height != source.height()) {
-        if (!e.texture[0]) {
-            gl::GenTextures(2, e.texture);
-            gl::GenFramebuffers(2, e.framebuffer);
-        }
+        if (!e.texture[0]) gl::GenTextures(2, e.texture);
         e.width = source.width();
         e.height = source.height();
-        for (int i = 0; i < 2; ++i) {
-            gl::BindTexture(GL_TEXTURE_2D, e.texture[i]);
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, nullptr);
+        for (unsigned int name : e.texture) {
+            gl::BindTexture(GL_TEXTURE_2D, name);
+            for (int level = 0, w = e.width, h = e.height;
+                 level < static_cast<int>(e.image.levels.size()); ++level) {
+                gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                               nullptr);
+                w = std::max(1, w / 2);
+                h = std::max(1, h / 2);
+            }
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                              static_cast<GLint>(e.image.levels.size()) - 1);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            gl::GenerateMipmap(GL_TEXTURE_2D);
-            bindFramebuffer(e.framebuffer[i]);
-            gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                     e.texture[i], 0);
         }
     }
     e.current = 1 - e.current;
     e.bakedFrame = frame_;
     e.bakedAt = time_;
     e.waveTime = waveTime;
-    bindFramebuffer(e.framebuffer[e.current]);
-    gl::Viewport(0, 0, e.width, e.height);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_BLEND);
-    gl::Disable(GL_CULL_FACE);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl::UseProgram(p->id);
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, textureName(source));
-    gl::Uniform1i(p->loc("_WaveTex"), 0);
-    static const char* const kOffsets[3] = {"u_waveOffset[0]", "u_waveOffset[1]",
-                                            "u_waveOffset[2]"};
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec2 o = shaders::waveTrainOffset(i, waveTime);
-        gl::Uniform2f(p->loc(kOffsets[i]), o.x, o.y);
-    }
-    drawFullscreen();
     gl::BindTexture(GL_TEXTURE_2D, e.texture[e.current]);
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0, w = e.width, h = e.height; level < static_cast<int>(e.image.levels.size());
+         ++level) {
+        gl::TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                          e.image.levels[static_cast<std::size_t>(level)].data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
 }
 
 std::vector<std::uint8_t> GlRenderer::readBakedWaves(const Material& sea, int* width, int* height,
@@ -1021,10 +1014,16 @@ std::vector<std::uint8_t> GlRenderer::readBakedWaves(const Material& sea, int* w
     const WaveBake* e = wavesOf(sea, false);
     if (!e || !e->texture[0]) return {};
     std::vector<std::uint8_t> out(static_cast<std::size_t>(e->width) * e->height * 4);
-    bindFramebuffer(e->framebuffer[e->current]);
+    // What the GPU holds, read through a framebuffer made for the purpose.
+    GLuint fb = 0;
+    gl::GenFramebuffers(1, &fb);
+    bindFramebuffer(fb);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             e->texture[e->current], 0);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, e->width, e->height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     bindFramebuffer(0);
+    gl::DeleteFramebuffers(1, &fb);
     if (width) *width = e->width;
     if (height) *height = e->height;
     if (waveTime) *waveTime = e->waveTime;

@@ -127,7 +127,7 @@ void main() {
 }
 )";
 
-// The sea. Its three wave trains are baked once a frame into one texture (kWaveBakeFragment):
+// The sea. Its three wave trains are baked on the CPU into one texture (WaveBaker.h):
 // slopes along x and z and the wave height. The sea is flat, so the directional light is
 // linear in the small slopes: the vertex stage sums the lights into four constant terms
 // and each pixel adds the slopes' share with one multiply-add per term, normalising the
@@ -217,24 +217,6 @@ void main() {
     c = mix(u_fogColor.rgb, c, exp(-u_fog.z * d));
 #endif
     fragColor = vec4(c, _Color.a);
-}
-)";
-
-// The sea's waves for one frame, a pixel per texel of the wave tile: the three trains of
-// _WaveTex (one a channel) each read at its own drift, as slopes along x and z (within
-// +-WAVE_SLOPE) and the wave height, each kept in 0..1.
-const char* kWaveBakeFragment = R"(
-uniform sampler2D _WaveTex;
-uniform vec2 u_waveOffset[3];
-out vec4 fragColor;
-void main() {
-    vec2 p = gl_FragCoord.xy / vec2(textureSize(_WaveTex, 0));
-    float w1 = textureLod(_WaveTex, p + u_waveOffset[0], 0.0).r * 2.0 - 1.0;
-    float w2 = textureLod(_WaveTex, p + u_waveOffset[1], 0.0).g * 2.0 - 1.0;
-    float w3 = textureLod(_WaveTex, p + u_waveOffset[2], 0.0).b * 2.0 - 1.0;
-    vec2 slope = vec2(0.06 * w1 + 0.03 * w3, 0.06 * w2 + 0.03 * w3);
-    float height = 0.5 + 0.25 * w1 + 0.2 * w2 + 0.05 * w3;
-    fragColor = vec4(slope / (2.0 * WAVE_SLOPE) + 0.5, height, 1.0);
 }
 )";
 
@@ -379,7 +361,6 @@ const Source* find(const std::string& shader, int pass) {
         {{"Unlit", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
         {{"Water", 0}, {kWaterVertex, kWaterFragment, {}, kWaterDefines}},
-        {{"WaveBake", 0}, {kFullscreenVertex, kWaveBakeFragment, {}, kWaterDefines}},
         {{"Cloud", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
         {{"Sky", 0}, {kSkyVertex, kSkyFragment, {}}},

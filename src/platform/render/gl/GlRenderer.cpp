@@ -645,6 +645,7 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     drawQueue(queue.opaque, pass);
+    handOnDrawing(true);
     // The sky goes in behind the opaque world, on the far plane, so it shades only the
     // pixels nothing covers (filling pixels is what costs on software renderers).
     if (sky) drawSky(*sky, pass);
@@ -657,6 +658,18 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::FrontFace(GL_CCW);
     gl::BindVertexArray(0);
+    handOnDrawing(true);
+}
+
+void GlRenderer::handOnDrawing(bool now) {
+    // A software renderer's raster threads start on queued drawing only when it is flushed:
+    // handing it on in pieces lets them draw while the rest of the frame is still being sent.
+    constexpr int kDrawsAPiece = 24;
+    if (!RenderSettings::softwareRasteriser) return;
+    if (now || ++drawsSinceFlush_ >= kDrawsAPiece) {
+        gl::Flush();
+        drawsSinceFlush_ = 0;
+    }
 }
 
 GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera,
@@ -779,6 +792,7 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
 
 void GlRenderer::drawQueue(const std::vector<DrawItem>& items, CameraPass& pass) {
     for (const DrawItem& item : items) {
+        handOnDrawing(false);
         const Material& m = *item.material;
         if (m.blend == BlendMode::Opaque) {
             if (!m.depthWrite) gl::DepthMask(GL_FALSE);

@@ -110,6 +110,8 @@ private:
     std::shared_ptr<Material> clearCamera(const Camera& camera);
     // Draws items in order, each with its blending and depth writing.
     void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
+    // Flushes queued drawing every few draws (or `now`) on a software renderer.
+    void handOnDrawing(bool now);
     void drawItem(const DrawItem& item, CameraPass& pass);
     // Switches to a lit program, setting the camera's uniforms when it changes.
     void useCameraProgram(Program& p, CameraPass& pass);
@@ -127,6 +129,7 @@ private:
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
     int drawCalls_ = 0;
+    int drawsSinceFlush_ = 0;
     std::int64_t verticesSent_ = 0;
     FrameStats lastStats_;
     bool counting_ = false, queriesOpen_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioVoice.h"
+#include "platform/engine/EnabledList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -127,10 +128,18 @@ bool AudioListener::paused() {
 }
 
 AudioListener* AudioListener::current() {
-    if (!Engine::hasCurrent()) return nullptr;
-    for (auto* l : Engine::current().findObjectsOfType<AudioListener>())
-        if (l->isActiveAndEnabled()) return l;
+    for (auto* l : EnabledList<AudioListener>::all())
+        if (l->isActiveAndEnabled() && !l->destroyed()) return l;
     return nullptr;
+}
+void AudioListener::onEnable() {
+    EnabledList<AudioListener>::add(this);
+}
+void AudioListener::onDisable() {
+    EnabledList<AudioListener>::remove(this);
+}
+void AudioListener::onDestroy() {
+    EnabledList<AudioListener>::remove(this);
 }
 
 }  // namespace kes

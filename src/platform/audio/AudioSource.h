@@ -68,6 +68,10 @@ public:
     static bool paused();
     // The enabled listener, or nullptr.
     static AudioListener* current();
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 };
 
 }  // namespace kes

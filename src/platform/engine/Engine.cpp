@@ -49,6 +49,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         o->transform_.parent_ = parent;
+        ++Transform::poseEpoch_;
         parent->children_.push_back(&o->transform_);
         o->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
         // A child of an object already going (even from its own onDestroy) goes with it.
@@ -368,6 +369,7 @@ void Engine::destroyNow(GameObject* object) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
         object->transform_.parent_ = nullptr;
+        ++Transform::poseEpoch_;
     }
     for (GameObject* o : subtree) o->dead_ = true;
     deadPending_ = true;

@@ -71,12 +71,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++poseEpoch_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+        ++poseEpoch_;
     }
     owner_->refreshActiveInHierarchy();
 }
@@ -109,6 +111,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
     localRotation_ = quatFromEuler(d);
+    ++poseEpoch_;
 }
 
 glm::vec3 Transform::position() const {
@@ -118,6 +121,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    ++poseEpoch_;
 }
 
 glm::quat Transform::rotation() const {
@@ -126,6 +130,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    ++poseEpoch_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -163,7 +168,7 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = quatFromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -172,7 +177,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
     if (glm::length(axis) < 1e-6f) return;
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -189,9 +194,12 @@ void Transform::translate(const glm::vec3& offset, Space space) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    if (worldEpoch_ == poseEpoch_) return world_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldEpoch_ = poseEpoch_;
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object in its parent's space.
 // Axes: +X right, +Y up, +Z forward. Euler angles are degrees applied Z, then X, then Y.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,11 +34,20 @@ public:
 
     // Local pose.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++poseEpoch_;
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++poseEpoch_;
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++poseEpoch_;
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -79,6 +89,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world matrix as last worked out. Any change to any pose or parent anywhere moves
+    // the epoch on, so a frame's drawing (which moves nothing) works each one out once.
+    static inline std::uint64_t poseEpoch_ = 1;
+    mutable std::uint64_t worldEpoch_ = 0;
+    mutable glm::mat4 world_{1.0f};
 };
 
 // Rotation from Euler angles in degrees (Z, then X, then Y) and back, angles in [0, 360).

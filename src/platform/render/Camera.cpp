@@ -5,37 +5,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/EnabledList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Screen.h"
 
 namespace kes {
 
-namespace {
-// Enabled cameras in the order they were enabled.
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cams;
-    return cams;
-}
-void forget(Camera* c) {
-    std::erase(enabledCameras(), c);
-}
-}  // namespace
-
 void Camera::onEnable() {
-    forget(this);
-    enabledCameras().push_back(this);
+    EnabledList<Camera>::add(this);
 }
 void Camera::onDisable() {
-    forget(this);
+    EnabledList<Camera>::remove(this);
 }
 void Camera::onDestroy() {
-    forget(this);
+    EnabledList<Camera>::remove(this);
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (auto* c : enabledCameras())
+    for (auto* c : EnabledList<Camera>::all())
         if (c->isActiveAndEnabled() && !c->destroyed()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });

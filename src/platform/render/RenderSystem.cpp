@@ -33,8 +33,9 @@ void RenderSystem::render() {
     r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);
 
     // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
-    for (VideoPlayer* v : Engine::current().findObjectsOfType<VideoPlayer>()) {
-        if (!v->isActiveAndEnabled() || !v->targetTexture || !v->drawsTitleCard) continue;
+    for (VideoPlayer* v : VideoPlayer::enabled()) {
+        if (!v->isActiveAndEnabled() || v->destroyed() || !v->targetTexture || !v->drawsTitleCard)
+            continue;
         const bool due =
             v->drawnTime < 0.0 || std::abs(v->time() - v->drawnTime) >= 1.0 / 30.0 - 1e-6;
         if (!due && v->targetTexture->created()) continue;

@@ -1,5 +1,6 @@
 #include "platform/render/VideoPlayer.h"
 
+#include "platform/engine/EnabledList.h"
 #include "platform/engine/Time.h"
 
 namespace kes {
@@ -21,13 +22,21 @@ void VideoPlayer::releaseTargetTexture() {
 }
 
 void VideoPlayer::onEnable() {
+    EnabledList<VideoPlayer>::add(this);
     if (playOnAwake) {
         time_ = 0.0;
         playing_ = true;
     }
 }
 void VideoPlayer::onDisable() {
+    EnabledList<VideoPlayer>::remove(this);
     playing_ = false;
+}
+void VideoPlayer::onDestroy() {
+    EnabledList<VideoPlayer>::remove(this);
+}
+const std::vector<VideoPlayer*>& VideoPlayer::enabled() {
+    return EnabledList<VideoPlayer>::all();
 }
 
 void VideoPlayer::update() {

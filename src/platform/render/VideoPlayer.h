@@ -2,6 +2,7 @@
 // Plays the short procedural title animation of the intro into a render texture while
 // shown. Release the texture with releaseTargetTexture() when the surface is done.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Texture.h"
@@ -32,6 +33,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
+    // The enabled players, in the order they were enabled.
+    static const std::vector<VideoPlayer*>& enabled();
     void update() override;
 
 private:

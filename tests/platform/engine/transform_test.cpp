@@ -1,4 +1,6 @@
 // Transforms: hierarchy maths, axes, Euler angles, look-at and rotation.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
@@ -111,4 +113,55 @@ TEST_F(TransformTest, FindByPath) {
     EXPECT_EQ(root.find("Button"), nullptr) << "only direct children by plain name";
     EXPECT_EQ(engine.find("Canvas/Panel/Button"), &button.gameObject());
     EXPECT_EQ(engine.find("Button"), &button.gameObject());
+}
+
+// World poses are worked out once and kept until something moves: a child read before its
+// grandparent changes must not keep the old answer, whichever way the change is made.
+TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryLaterChangeAboveIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform& grand, Transform& parent, Transform& other)> change;
+        glm::vec3 want;  // the grandchild's world position after the change
+    } cases[] = {
+        {"local position",
+         [](Transform& g, Transform&, Transform&) {
+             g.setLocalPosition({5, 0, 0});
+         },
+         {6, 0, 0}},
+        {"world position",
+         [](Transform& g, Transform&, Transform&) {
+             g.setPosition({0, 3, 0});
+         },
+         {1, 3, 0}},
+        {"local scale",
+         [](Transform& g, Transform&, Transform&) { g.setLocalScale(glm::vec3(3)); },
+         {3, 0, 0}},
+        {"turn about its own axis",
+         [](Transform& g, Transform&, Transform&) {
+             g.rotate({0, 0, 90});
+         },
+         {0, 1, 0}},
+        {"Euler angles",
+         [](Transform& g, Transform&, Transform&) {
+             g.setLocalEulerAngles({0, 0, 90});
+         },
+         {0, 1, 0}},
+        {"new parent, local pose kept",
+         [](Transform&, Transform& p, Transform& o) { p.setParent(&o, false); },
+         {1, -7, 0}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Transform& grand = e.createObject("grand")->transform();
+        Transform& parent = e.createObject("parent", &grand)->transform();
+        Transform& child = e.createObject("child", &parent)->transform();
+        Transform& other = e.createObject("other")->transform();
+        other.setPosition({0, -7, 0});
+        child.setLocalPosition({1, 0, 0});
+        expectNear(child.position(), {1, 0, 0});  // read, and kept
+        c.change(grand, parent, other);
+        SCOPED_TRACE(c.what);
+        expectNear(child.position(), c.want);
+        expectNear(child.transformPoint({0, 0, 0}), c.want);
+    }
 }

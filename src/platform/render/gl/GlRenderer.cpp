@@ -9,6 +9,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+
+#include <fstream>
+#include <sstream>
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -61,6 +67,29 @@ struct GlRenderer::WaveBake {
 };
 
 namespace {
+
+// A software renderer compiles shaders with a code generator tens of megabytes large, whose
+// machine code stays resident once run. Between compiles none of it runs: its pages are
+// handed back (they are read from the library again, unchanged, when next needed). Only
+// executable, never-written mappings are touched.
+void releaseCompilerCode() {
+#ifdef __linux__
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libLLVM") == std::string::npos) continue;
+        std::istringstream in(line);
+        std::string range, perms;
+        in >> range >> perms;
+        if (perms != "r-xp") continue;
+        const auto dash = range.find('-');
+        if (dash == std::string::npos) continue;
+        const std::uintptr_t from = std::stoull(range.substr(0, dash), nullptr, 16),
+                             to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+#endif
+}
 
 constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;
 // The sea's baked waves, on a unit no material texture reaches.
@@ -273,6 +302,7 @@ void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
     constexpr int kCompilerIdleFrames = 120;
     if (framesSinceCompile_ >= 0 && ++framesSinceCompile_ > kCompilerIdleFrames) {
         if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
+        if (RenderSettings::softwareRasteriser) releaseCompilerCode();
         framesSinceCompile_ = -1;
         freed = true;
     }

@@ -105,13 +105,16 @@ TEST(WaveBaker, MipLevelsHalveDownToOneTexelAndAverageTheLevelAbove) {
     shaders::bakeWaves(trains.data(), kW, kH, 0.7, out);
     const int sizes[][2] = {{16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
     ASSERT_EQ(out.levels.size(), std::size(sizes));
-    for (std::size_t l = 0; l < out.levels.size(); ++l)
-        ASSERT_EQ(out.levels[l].size(), std::size_t(sizes[l][0] * sizes[l][1] * 4)) << l;
-    const auto& up = out.levels[0];
+    for (std::size_t l = 0; l < out.levels.size(); ++l) {
+        EXPECT_EQ(out.levels[l].width, sizes[l][0]) << l;
+        EXPECT_EQ(out.levels[l].height, sizes[l][1]) << l;
+        ASSERT_EQ(out.levels[l].pixels.size(), std::size_t(sizes[l][0] * sizes[l][1] * 4)) << l;
+    }
+    const auto& up = out.levels[0].pixels;
     auto at = [&](int x, int y, int c) { return int(up[std::size_t((y * kW + x) * 4 + c)]); };
     for (int c = 0; c < 3; ++c) {
         const int mean = (at(6, 2, c) + at(7, 2, c) + at(6, 3, c) + at(7, 3, c) + 2) / 4;
-        EXPECT_EQ(int(out.levels[1][std::size_t((1 * 8 + 3) * 4 + c)]), mean) << c;
+        EXPECT_EQ(int(out.levels[1].pixels[std::size_t((1 * 8 + 3) * 4 + c)]), mean) << c;
     }
     // An empty source bakes nothing rather than reading past it.
     shaders::bakeWaves(nullptr, 0, 0, 0.0, out);

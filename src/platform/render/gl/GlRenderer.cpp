@@ -1022,13 +1022,10 @@ void GlRenderer::bakeWavesInto(WaveBake& e, Texture& source, double waveTime) {
         e.height = source.height();
         for (unsigned int name : e.texture) {
             gl::BindTexture(GL_TEXTURE_2D, name);
-            for (int level = 0, w = e.width, h = e.height;
-                 level < static_cast<int>(e.image.levels.size()); ++level) {
-                gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                               nullptr);
-                w = std::max(1, w / 2);
-                h = std::max(1, h / 2);
-            }
+            GLint level = 0;
+            for (const shaders::WaveLevel& l : e.image.levels)
+                gl::TexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, l.width, l.height, 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, nullptr);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                               static_cast<GLint>(e.image.levels.size()) - 1);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -1044,13 +1041,10 @@ void GlRenderer::bakeWavesInto(WaveBake& e, Texture& source, double waveTime) {
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, e.texture[e.current]);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 0, w = e.width, h = e.height; level < static_cast<int>(e.image.levels.size());
-         ++level) {
-        gl::TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                          e.image.levels[static_cast<std::size_t>(level)].data());
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-    }
+    GLint level = 0;
+    for (const shaders::WaveLevel& l : e.image.levels)
+        gl::TexSubImage2D(GL_TEXTURE_2D, level++, 0, 0, l.width, l.height, GL_RGBA,
+                          GL_UNSIGNED_BYTE, l.pixels.data());
 }
 
 std::vector<std::uint8_t> GlRenderer::readBakedWaves(const Material& sea, int* width, int* height,

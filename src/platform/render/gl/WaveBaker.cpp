@@ -45,8 +45,6 @@ void shifted(const std::uint8_t* trains, int w, int h, int c, float ox, float oy
 
 void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTime,
                WaveLevels& out) {
-    out.width = width;
-    out.height = height;
     out.levels.clear();
     if (!trains || width <= 0 || height <= 0) return;
     std::vector<float> w[3];
@@ -63,10 +61,10 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
         base[i * 4 + 2] = unorm(0.5f + 0.25f * w1 + 0.2f * w2 + 0.05f * w3);
         base[i * 4 + 3] = 255;
     }
-    out.levels.push_back(std::move(base));
+    out.levels.push_back({width, height, std::move(base)});
     for (int lw = width, lh = height; lw > 1 || lh > 1;) {
         const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
-        const std::vector<std::uint8_t>& up = out.levels.back();
+        const std::vector<std::uint8_t>& up = out.levels.back().pixels;
         std::vector<std::uint8_t> down(static_cast<std::size_t>(nw) * std::size_t(nh) * 4);
         for (int j = 0; j < nh; ++j)
             for (int i = 0; i < nw; ++i)
@@ -80,7 +78,7 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
                     down[(std::size_t(j) * std::size_t(nw) + std::size_t(i)) * 4 + std::size_t(c)] =
                         static_cast<std::uint8_t>((sum + 2) / 4);
                 }
-        out.levels.push_back(std::move(down));
+        out.levels.push_back({nw, nh, std::move(down)});
         lw = nw;
         lh = nh;
     }

@@ -12,9 +12,12 @@ namespace kes::shaders {
 // +-kWaveSlope, kept as 0..1) and the wave height, as RGBA bytes, then its smaller mip levels
 // down to 1x1 (each the mean of four texels above it). The trains are read as a bilinear
 // filter with wrap-around would read them.
-struct WaveLevels {
+struct WaveLevel {
     int width = 0, height = 0;
-    std::vector<std::vector<std::uint8_t>> levels;  // level 0 first
+    std::vector<std::uint8_t> pixels;
+};
+struct WaveLevels {
+    std::vector<WaveLevel> levels;  // level 0 first
 };
 void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTime, WaveLevels& out);
 

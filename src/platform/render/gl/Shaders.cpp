@@ -100,6 +100,15 @@ void main() {
         v_fog = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) : exp(-u_fog.z * d);
     }
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#if !MAIN_TEXTURE
+    // Without a picture the whole colour, fog and all, is known here: the pixels interpolate
+    // one value instead of four (the same picture within a step of the display).
+    vec3 c = v_color.rgb * v_light + v_add;
+#if SHADING == 2
+    c = min(c, vec3(1.0));
+#endif
+    v_color = vec4(mix(u_fogColor.rgb, c, v_fog), v_color.a);
+#endif
     gl_Position = u_viewProj * w;
 }
 )";
@@ -116,14 +125,14 @@ out vec4 fragColor;
 void main() {
 #if MAIN_TEXTURE
     vec4 base = v_color * texture(_MainTex, v_uv);
-#else
-    vec4 base = v_color;
-#endif
     vec3 c = base.rgb * v_light + v_add;
 #if SHADING == 2
     c = min(c, vec3(1.0));
 #endif
     fragColor = vec4(mix(u_fogColor.rgb, c, v_fog), base.a);
+#else
+    fragColor = v_color;
+#endif
 }
 )";
 

@@ -10,47 +10,56 @@ namespace kes::shaders {
 
 namespace {
 
-// Shared by the lit fragment shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
+// Shared by the lit and water shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
 // when the variant is built, so the loops unroll and cost nothing for absent lights.
-#define KES_LIGHTING_GLSL                                                                      \
-    "uniform vec3 u_ambient;\n"                                                                \
-    "uniform vec3 u_dirDir[4];\n"                                                              \
-    "uniform vec3 u_dirColor[4];\n"                                                            \
-    "uniform vec4 u_pointPos[8];\n"                                                            \
-    "uniform vec3 u_pointColor[8];\n"                                                          \
-    "uniform vec3 u_cameraPos;\n"                                                              \
-    "uniform vec4 u_fogColor;\n"                                                               \
-    "uniform vec4 u_fog;\n"                                                                    \
-    "uniform float u_time;\n"                                                                  \
-    "vec3 lightAt(vec3 n, vec3 p, float wrap) {\n"                                             \
-    "    vec3 l = u_ambient;\n"                                                                \
-    "#if DIR_COUNT > 0\n"                                                                      \
-    "    for (int i = 0; i < DIR_COUNT; ++i)\n"                                                \
-    "        l += u_dirColor[i] * max((dot(n, u_dirDir[i]) + wrap) / (1.0 + wrap), 0.0);\n"    \
-    "#endif\n"                                                                                 \
-    "#if POINT_COUNT > 0\n"                                                                    \
-    "    for (int i = 0; i < POINT_COUNT; ++i) {\n"                                            \
-    "        vec3 d = u_pointPos[i].xyz - p;\n"                                                \
-    "        float a = clamp(1.0 - length(d) / u_pointPos[i].w, 0.0, 1.0);\n"                  \
-    "        l += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;\n"                 \
-    "    }\n"                                                                                  \
-    "#endif\n"                                                                                 \
-    "    return l;\n"                                                                          \
-    "}\n"                                                                                      \
-    "vec3 fogged(vec3 c, vec3 p) {\n"                                                          \
-    "    if (u_fog.w < 0.5) return c;\n"                                                       \
-    "    float d = length(p - u_cameraPos);\n"                                                 \
-    "    float f = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, " \
-    "1.0)\n"                                                                                   \
-    "                            : exp(-u_fog.z * d);\n"                                       \
-    "    return mix(u_fogColor.rgb, c, f);\n"                                                  \
-    "}\n"                                                                                      \
+#define KES_LIGHTING_GLSL                                                                   \
+    "uniform vec3 u_ambient;\n"                                                             \
+    "uniform vec3 u_dirDir[4];\n"                                                           \
+    "uniform vec3 u_dirColor[4];\n"                                                         \
+    "uniform vec4 u_pointPos[8];\n"                                                         \
+    "uniform vec3 u_pointColor[8];\n"                                                       \
+    "uniform vec3 u_cameraPos;\n"                                                           \
+    "uniform vec4 u_fogColor;\n"                                                            \
+    "uniform vec4 u_fog;\n"                                                                 \
+    "uniform float u_time;\n"                                                               \
+    "vec3 lightAt(vec3 n, vec3 p, float wrap) {\n"                                          \
+    "    vec3 l = u_ambient;\n"                                                             \
+    "#if DIR_COUNT > 0\n"                                                                   \
+    "    for (int i = 0; i < DIR_COUNT; ++i)\n"                                             \
+    "        l += u_dirColor[i] * max((dot(n, u_dirDir[i]) + wrap) / (1.0 + wrap), 0.0);\n" \
+    "#endif\n"                                                                              \
+    "#if POINT_COUNT > 0\n"                                                                 \
+    "    for (int i = 0; i < POINT_COUNT; ++i) {\n"                                         \
+    "        vec3 d = u_pointPos[i].xyz - p;\n"                                             \
+    "        float a = clamp(1.0 - length(d) / u_pointPos[i].w, 0.0, 1.0);\n"               \
+    "        l += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;\n"              \
+    "    }\n"                                                                               \
+    "#endif\n"                                                                              \
+    "    return l;\n"                                                                       \
+    "}\n"                                                                                   \
+    "float fogFactor(vec3 p) {\n"                                                           \
+    "    if (u_fog.w < 0.5) return 1.0;\n"                                                  \
+    "    float d = length(p - u_cameraPos);\n"                                              \
+    "    if (u_fog.w > 1.5) return exp(-u_fog.z * d);\n"                                    \
+    "    return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);\n"          \
+    "}\n"                                                                                   \
     "float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }\n"
+
+// A lit colour from its base, light and added highlight, clamped for clouds, in the fog;
+// the vertex stage uses it for untextured surfaces, the pixel stage for textured ones.
+#define KES_SHADED_GLSL                                           \
+    "vec4 shaded(vec4 base, vec3 light, vec3 add, float fog) {\n" \
+    "    vec3 c = base.rgb * light + add;\n"                      \
+    "#if SHADING == 2\n"                                          \
+    "    c = min(c, vec3(1.0));\n"                                \
+    "#endif\n"                                                    \
+    "    return vec4(mix(u_fogColor.rgb, c, fog), base.a);\n"     \
+    "}\n"
 
 // Lit, unlit and cloud shading run per vertex: the models are flat-shaded (a normal per
 // face), so this gives the same picture as per-pixel lighting at a fraction of the cost,
 // and filling pixels is what costs on software renderers.
-const char* kVertexLitVertex = KES_LIGHTING_GLSL R"(
+const char* kVertexLitVertex = KES_LIGHTING_GLSL KES_SHADED_GLSL R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_color;
@@ -94,42 +103,28 @@ void main() {
     }
 #endif
 #endif
-    v_fog = 1.0;
-    if (u_fog.w > 0.5) {
-        float d = length(w.xyz - u_cameraPos);
-        v_fog = u_fog.w < 1.5 ? clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) : exp(-u_fog.z * d);
-    }
+    v_fog = fogFactor(w.xyz);
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #if !MAIN_TEXTURE
     // Without a picture the whole colour, fog and all, is known here: the pixels interpolate
     // one value instead of four (the same picture within a step of the display).
-    vec3 c = v_color.rgb * v_light + v_add;
-#if SHADING == 2
-    c = min(c, vec3(1.0));
-#endif
-    v_color = vec4(mix(u_fogColor.rgb, c, v_fog), v_color.a);
+    v_color = shaded(v_color, v_light, v_add, v_fog);
 #endif
     gl_Position = u_viewProj * w;
 }
 )";
 
-const char* kVertexLitFragment = R"(
+const char* kVertexLitFragment = "uniform vec4 u_fogColor;\n" KES_SHADED_GLSL R"(
 in vec4 v_color;
 in vec3 v_light;
 in vec3 v_add;
 in vec2 v_uv;
 in float v_fog;
 uniform sampler2D _MainTex;
-uniform vec4 u_fogColor;
 out vec4 fragColor;
 void main() {
 #if MAIN_TEXTURE
-    vec4 base = v_color * texture(_MainTex, v_uv);
-    vec3 c = base.rgb * v_light + v_add;
-#if SHADING == 2
-    c = min(c, vec3(1.0));
-#endif
-    fragColor = vec4(mix(u_fogColor.rgb, c, v_fog), base.a);
+    fragColor = shaded(v_color * texture(_MainTex, v_uv), v_light, v_add, v_fog);
 #else
     fragColor = v_color;
 #endif

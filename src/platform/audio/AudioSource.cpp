@@ -5,7 +5,6 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioVoice.h"
-#include "platform/engine/EnabledList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -128,18 +127,9 @@ bool AudioListener::paused() {
 }
 
 AudioListener* AudioListener::current() {
-    for (auto* l : EnabledList<AudioListener>::all())
+    for (auto* l : enabledNow())
         if (l->isActiveAndEnabled() && !l->destroyed()) return l;
     return nullptr;
-}
-void AudioListener::onEnable() {
-    EnabledList<AudioListener>::add(this);
-}
-void AudioListener::onDisable() {
-    EnabledList<AudioListener>::remove(this);
-}
-void AudioListener::onDestroy() {
-    EnabledList<AudioListener>::remove(this);
 }
 
 }  // namespace kes

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnabledList.h"
 
 namespace kes {
 
@@ -58,7 +59,7 @@ private:
 
 // Hears for the player; one enabled listener places the ears. The master volume is
 // process-wide.
-class AudioListener : public Component {
+class AudioListener : public EnabledListed<AudioListener> {
 public:
     static float volume();
     // Clamped to 0..1.
@@ -68,10 +69,6 @@ public:
     static bool paused();
     // The enabled listener, or nullptr.
     static AudioListener* current();
-
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
 };
 
 }  // namespace kes

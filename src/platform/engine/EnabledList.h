@@ -1,23 +1,29 @@
 #pragma once
-// Components of one kind that are enabled now, in the order they were enabled. The
-// components keep it themselves (onEnable, onDisable, onDestroy), so that what asks for
-// them every frame searches no objects.
+// A component kind that keeps a list of its enabled components, in the order they were
+// enabled, so that what asks for them every frame searches no objects. A kind derives from
+// `EnabledListed<Kind>`; one that needs its own enable or disable steps calls these too.
 #include <algorithm>
 #include <vector>
+
+#include "platform/engine/Component.h"
 
 namespace kes {
 
 template <class T>
-class EnabledList {
+class EnabledListed : public Component {
 public:
-    static void add(T* c) {
-        remove(c);
-        items().push_back(c);
+    static const std::vector<T*>& enabledNow() { return items(); }
+
+    void onEnable() override {
+        leave();
+        items().push_back(self());
     }
-    static void remove(T* c) { std::erase(items(), c); }
-    static const std::vector<T*>& all() { return items(); }
+    void onDisable() override { leave(); }
+    void onDestroy() override { leave(); }
 
 private:
+    T* self() { return static_cast<T*>(this); }
+    void leave() { std::erase(items(), self()); }
     static std::vector<T*>& items() {
         static std::vector<T*> list;
         return list;

@@ -5,26 +5,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/EnabledList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Screen.h"
 
 namespace kes {
 
-void Camera::onEnable() {
-    EnabledList<Camera>::add(this);
-}
-void Camera::onDisable() {
-    EnabledList<Camera>::remove(this);
-}
-void Camera::onDestroy() {
-    EnabledList<Camera>::remove(this);
-}
-
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (auto* c : EnabledList<Camera>::all())
+    for (auto* c : enabledNow())
         if (c->isActiveAndEnabled() && !c->destroyed()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/EnabledList.h"
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -24,7 +24,7 @@ struct Ray {
     glm::vec3 point(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera : public EnabledListed<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -72,10 +72,6 @@ public:
     Ray screenPointToRay(const glm::vec2& screen) const;
     // Whether a world point lies inside the view (in front, within the edges).
     bool isVisible(const glm::vec3& world) const;
-
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
 
 private:
     glm::vec4 pixelRect() const;

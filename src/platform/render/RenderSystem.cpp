@@ -33,7 +33,7 @@ void RenderSystem::render() {
     r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);
 
     // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
-    for (VideoPlayer* v : VideoPlayer::enabled()) {
+    for (VideoPlayer* v : VideoPlayer::enabledNow()) {
         if (!v->isActiveAndEnabled() || v->destroyed() || !v->targetTexture || !v->drawsTitleCard)
             continue;
         const bool due =

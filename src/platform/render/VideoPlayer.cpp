@@ -1,6 +1,5 @@
 #include "platform/render/VideoPlayer.h"
 
-#include "platform/engine/EnabledList.h"
 #include "platform/engine/Time.h"
 
 namespace kes {
@@ -22,21 +21,15 @@ void VideoPlayer::releaseTargetTexture() {
 }
 
 void VideoPlayer::onEnable() {
-    EnabledList<VideoPlayer>::add(this);
+    EnabledListed::onEnable();
     if (playOnAwake) {
         time_ = 0.0;
         playing_ = true;
     }
 }
 void VideoPlayer::onDisable() {
-    EnabledList<VideoPlayer>::remove(this);
+    EnabledListed::onDisable();
     playing_ = false;
-}
-void VideoPlayer::onDestroy() {
-    EnabledList<VideoPlayer>::remove(this);
-}
-const std::vector<VideoPlayer*>& VideoPlayer::enabled() {
-    return EnabledList<VideoPlayer>::all();
 }
 
 void VideoPlayer::update() {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/EnabledList.h"
 #include "platform/render/Texture.h"
 
 namespace kes {
 
-class VideoPlayer : public Component {
+class VideoPlayer : public EnabledListed<VideoPlayer> {
 public:
     std::shared_ptr<RenderTexture> targetTexture;
     bool playOnAwake = true;  // starts each time it is shown
@@ -33,9 +33,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
-    // The enabled players, in the order they were enabled.
-    static const std::vector<VideoPlayer*>& enabled();
     void update() override;
 
 private:

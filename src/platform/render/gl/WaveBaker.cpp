@@ -10,33 +10,60 @@ namespace kes::shaders {
 namespace {
 
 std::uint8_t unorm(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    // Clamped, so never negative: adding a half and truncating rounds to nearest.
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// One train (channel c) moved by `offset` tiles, in -1..1 per texel of the tile.
+int wrapped(int v, int n) {
+    return ((v % n) + n) % n;
+}
+
+// One train (channel c) moved by `offset` tiles, in -1..1 per texel of the tile. A constant
+// shift: every texel takes the same four neighbours with the same weights, so each row is
+// the blend of two source rows, turned along x, then blended with its right-hand neighbour.
 void shifted(const std::uint8_t* trains, int w, int h, int c, float ox, float oy,
              std::vector<float>& out) {
-    // A constant shift: every texel takes the same four neighbours with the same weights.
     const float sx = ox * float(w), sy = oy * float(h);
     const int ax = static_cast<int>(std::floor(sx)), ay = static_cast<int>(std::floor(sy));
     const float fx = sx - float(ax), fy = sy - float(ay);
-    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
-    std::vector<int> x0(static_cast<std::size_t>(w)), x1(static_cast<std::size_t>(w));
-    for (int i = 0; i < w; ++i) {
-        x0[std::size_t(i)] = wrap(i + ax, w) * 4 + c;
-        x1[std::size_t(i)] = wrap(i + ax + 1, w) * 4 + c;
-    }
+    const auto uw = static_cast<std::size_t>(w);
+    const auto turn = static_cast<std::size_t>(wrapped(ax, w));
+    std::vector<float> blended(uw), row(uw + 1);
     const float k = 2.0f / 255.0f;
-    out.resize(static_cast<std::size_t>(w) * std::size_t(h));
+    out.resize(uw * std::size_t(h));
     for (int j = 0; j < h; ++j) {
-        const std::uint8_t* r0 = trains + std::size_t(wrap(j + ay, h)) * std::size_t(w) * 4;
-        const std::uint8_t* r1 = trains + std::size_t(wrap(j + ay + 1, h)) * std::size_t(w) * 4;
-        float* o = &out[std::size_t(j) * std::size_t(w)];
-        for (int i = 0; i < w; ++i) {
-            const float a = float(r0[x0[std::size_t(i)]]), b = float(r0[x1[std::size_t(i)]]);
-            const float d = float(r1[x0[std::size_t(i)]]), e = float(r1[x1[std::size_t(i)]]);
-            const float top = a + (b - a) * fx, bottom = d + (e - d) * fx;
-            o[i] = (top + (bottom - top) * fy) * k - 1.0f;
+        const std::uint8_t* r0 = trains + std::size_t(wrapped(j + ay, h)) * uw * 4 + c;
+        const std::uint8_t* r1 = trains + std::size_t(wrapped(j + ay + 1, h)) * uw * 4 + c;
+        for (std::size_t i = 0; i < uw; ++i) {
+            const float a = float(r0[i * 4]), b = float(r1[i * 4]);
+            blended[i] = a + (b - a) * fy;
+        }
+        // row[i] = blended[(i + turn) % w] for i = 0..w.
+        std::copy(blended.begin() + std::ptrdiff_t(turn), blended.end(), row.begin());
+        std::copy(blended.begin(), blended.begin() + std::ptrdiff_t(turn) + 1,
+                  row.begin() + std::ptrdiff_t(uw - turn));
+        float* o = &out[std::size_t(j) * uw];
+        for (std::size_t i = 0; i < uw; ++i)
+            o[i] = (row[i] + (row[i + 1] - row[i]) * fx) * k - 1.0f;
+    }
+}
+
+// Level `down` from the level above: each texel the rounded mean of the (up to) four it covers.
+void halve(const WaveLevel& up, WaveLevel& down) {
+    down.width = std::max(1, up.width / 2);
+    down.height = std::max(1, up.height / 2);
+    const auto lw = std::size_t(up.width), nw = std::size_t(down.width);
+    down.pixels.resize(nw * std::size_t(down.height) * 4);
+    for (int j = 0; j < down.height; ++j) {
+        const std::uint8_t* a = &up.pixels[std::size_t(2 * j) * lw * 4];
+        const std::uint8_t* b =
+            &up.pixels[std::size_t(std::min(2 * j + 1, up.height - 1)) * lw * 4];
+        std::uint8_t* o = &down.pixels[std::size_t(j) * nw * 4];
+        for (std::size_t i = 0; i < nw; ++i) {
+            const std::size_t x0 = 2 * i * 4, x1 = std::min(2 * i + 1, lw - 1) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                o[i * 4 + c] = static_cast<std::uint8_t>(
+                    (a[x0 + c] + a[x1 + c] + b[x0 + c] + b[x1 + c] + 2) / 4);
         }
     }
 }
@@ -45,15 +72,28 @@ void shifted(const std::uint8_t* trains, int w, int h, int c, float ox, float oy
 
 void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTime,
                WaveLevels& out) {
-    out.levels.clear();
-    if (!trains || width <= 0 || height <= 0) return;
-    std::vector<float> w[3];
+    if (!trains || width <= 0 || height <= 0) {
+        out.levels.clear();
+        return;
+    }
+    // Levels down to 1x1; the vectors of an earlier bake are reused.
+    std::size_t count = 1;
+    for (int lw = width, lh = height; lw > 1 || lh > 1; ++count) {
+        lw = std::max(1, lw / 2);
+        lh = std::max(1, lh / 2);
+    }
+    out.levels.resize(count);
+    thread_local std::vector<float> w[3];
     for (int t = 0; t < 3; ++t) {
         const auto o = waveTrainOffset(t, waveTime);
         shifted(trains, width, height, t, o.x, o.y, w[t]);
     }
     const float toUnit = float(1.0 / (2.0 * kWaveSlope));
-    std::vector<std::uint8_t> base(static_cast<std::size_t>(width) * std::size_t(height) * 4);
+    WaveLevel& top = out.levels[0];
+    top.width = width;
+    top.height = height;
+    top.pixels.resize(static_cast<std::size_t>(width) * std::size_t(height) * 4);
+    std::uint8_t* base = top.pixels.data();
     for (std::size_t i = 0; i < w[0].size(); ++i) {
         const float w1 = w[0][i], w2 = w[1][i], w3 = w[2][i];
         base[i * 4 + 0] = unorm((0.06f * w1 + 0.03f * w3) * toUnit + 0.5f);
@@ -61,27 +101,7 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
         base[i * 4 + 2] = unorm(0.5f + 0.25f * w1 + 0.2f * w2 + 0.05f * w3);
         base[i * 4 + 3] = 255;
     }
-    out.levels.push_back({width, height, std::move(base)});
-    for (int lw = width, lh = height; lw > 1 || lh > 1;) {
-        const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
-        const std::vector<std::uint8_t>& up = out.levels.back().pixels;
-        std::vector<std::uint8_t> down(static_cast<std::size_t>(nw) * std::size_t(nh) * 4);
-        for (int j = 0; j < nh; ++j)
-            for (int i = 0; i < nw; ++i)
-                for (int c = 0; c < 4; ++c) {
-                    const int i1 = std::min(2 * i + 1, lw - 1), j1 = std::min(2 * j + 1, lh - 1);
-                    auto at = [&](int x, int y) {
-                        return int(up[(std::size_t(y) * std::size_t(lw) + std::size_t(x)) * 4 +
-                                      std::size_t(c)]);
-                    };
-                    const int sum = at(2 * i, 2 * j) + at(i1, 2 * j) + at(2 * i, j1) + at(i1, j1);
-                    down[(std::size_t(j) * std::size_t(nw) + std::size_t(i)) * 4 + std::size_t(c)] =
-                        static_cast<std::uint8_t>((sum + 2) / 4);
-                }
-        out.levels.push_back({nw, nh, std::move(down)});
-        lw = nw;
-        lh = nh;
-    }
+    for (std::size_t l = 1; l < count; ++l) halve(out.levels[l - 1], out.levels[l]);
 }
 
 }  // namespace kes::shaders

@@ -669,6 +669,14 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     bakeWaves(queue);
     bindCamera(pass, target);
     const std::shared_ptr<Material> sky = clearCamera(camera);
+    // The sky is painted first, over the whole view and without a depth test, and handed on
+    // at once: the raster threads paint it while the world is still being sent. Drawn
+    // after the world on the far plane instead, it would be depth-tested over the whole
+    // view, which on a software renderer costs more than painting it.
+    if (sky) {
+        drawSky(*sky, pass);
+        handOnDrawing(true);
+    }
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -676,9 +684,6 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     gl::DepthMask(GL_TRUE);
     drawQueue(queue.opaque, pass);
     handOnDrawing(true);
-    // The sky goes in behind the opaque world, on the far plane, so it shades only the
-    // pixels nothing covers (filling pixels is what costs on software renderers).
-    if (sky) drawSky(*sky, pass);
     gl::Enable(GL_BLEND);
     drawQueue(queue.blended, pass);
 
@@ -901,6 +906,7 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     Program* p = program(sky.shader(), 0, {});
     if (!p) return;
     const SkyMeshes& meshes = bindSkyMeshes(sky);
+    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);

@@ -27,10 +27,12 @@ void RenderSystem::releaseRenderer() {
 }
 
 void RenderSystem::render() {
-    if (beforeDrawing_) beforeDrawing_();
-    if (!renderer_) return;
+    if (!renderer_) {
+        if (beforeDrawing_) beforeDrawing_();
+        return;
+    }
     GlRenderer& r = *renderer_;
-    r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup);
+    r.beginFrame(Screen::size(), Engine::current().time().realtimeSinceStartup, beforeDrawing_);
 
     // Video runs at 30 pictures a second, as a film would; a released texture is drawn again.
     for (VideoPlayer* v : VideoPlayer::enabledNow()) {

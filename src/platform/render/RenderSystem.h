@@ -25,9 +25,10 @@ public:
     // Frees the renderer while its GL context is still current (the backend closing).
     void releaseRenderer();
 
-    // Called first thing when a frame starts drawing. The window's backend shows the previous
-    // frame there rather than straight after drawing it, so that a software renderer rasterises
-    // that frame while the next one's events and game logic run.
+    // Called once a frame just before its first drawing (after the cameras' draw lists are
+    // made and the seas' waves baked). The window's backend shows the previous frame there
+    // rather than straight after drawing it, so that a software renderer rasterises that frame
+    // while the next one's events, game logic and preparation run.
     void setBeforeDrawing(std::function<void()> show) { beforeDrawing_ = std::move(show); }
 
     void render() override;

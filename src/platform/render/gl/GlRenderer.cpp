@@ -279,7 +279,9 @@ void GlRenderer::collectGarbage() {
     g = {};
 }
 
-void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time) {
+void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time,
+                            std::function<void()> showLastFrame) {
+    showLastFrame_ = std::move(showLastFrame);
     screen_ = glm::max(drawableSize, glm::ivec2(1));
     time_ = time;
     ++frame_;
@@ -344,7 +346,15 @@ void GlRenderer::finish() {
     gl::Finish();
 }
 
+void GlRenderer::showLastFrame() {
+    if (!showLastFrame_) return;
+    const auto show = std::move(showLastFrame_);
+    showLastFrame_ = nullptr;
+    show();
+}
+
 void GlRenderer::endFrame() {
+    showLastFrame();
     lastStats_ = FrameStats{};
     lastStats_.drawCalls = drawCalls_;
     lastStats_.verticesSent = verticesSent_;
@@ -402,6 +412,8 @@ void GlRenderer::bindFramebuffer(unsigned int name) {
 }
 
 void GlRenderer::bindTarget(RenderTexture* target) {
+    // Everything drawn from here on belongs to this frame: the last one goes on screen first.
+    showLastFrame();
     if (target) {
         ensureTarget(*target);
         bindFramebuffer(target->gpu().framebuffer);

@@ -3,6 +3,7 @@
 // Needs a current GL 3.3 core context whose entry points were loaded (gl::load); the header
 // names no GL types.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,10 @@ public:
 
     std::string rendererName() const;
     // Start of a frame: the window's drawable size; frees GPU names of dead resources.
-    void beginFrame(glm::ivec2 drawableSize, double time);
+    // `showLastFrame`, when given, runs once, just before the frame first binds a picture to
+    // draw into (or at its end if it draws nothing): what is only prepared before that (the
+    // cameras' draw lists, the seas' baked waves) overlaps the last frame's rasterising.
+    void beginFrame(glm::ivec2 drawableSize, double time, std::function<void()> showLastFrame = {});
     glm::ivec2 screenSize() const { return screen_; }
 
     // Clears the whole window to a colour.
@@ -67,7 +71,7 @@ public:
     void finish();
     // Starts drawing every command sent so far without waiting for it.
     void flush();
-    // End of a frame: closes the frame's counts.
+    // End of a frame: shows the last frame if nothing did yet, and closes the frame's counts.
     void endFrame();
     const FrameStats& lastFrameStats() const { return lastStats_; }
     // Whether the driver's shader compiler still holds its tables (let go when idle).
@@ -106,7 +110,7 @@ private:
     void bakeWaves(DrawQueue& queue);
     // Binds the target and the camera's viewport.
     void bindCamera(const CameraPass& pass, RenderTexture* target);
-    // Clears as the camera asks; the sky material to draw behind the world, or null.
+    // Clears as the camera asks; the sky material to paint before the world, or null.
     std::shared_ptr<Material> clearCamera(const Camera& camera);
     // Draws items in order, each with its blending and depth writing.
     void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
@@ -115,12 +119,14 @@ private:
     void drawItem(const DrawItem& item, CameraPass& pass);
     // Switches to a lit program, setting the camera's uniforms when it changes.
     void useCameraProgram(Program& p, CameraPass& pass);
-    // The sky on the far plane, where nothing opaque was drawn.
+    // The sky over the whole view, painted before anything else.
     void drawSky(const Material& sky, CameraPass& pass);
     struct SkyMeshes;
     // Binds the vertex array of the sky's meshes, building them first for a new look.
     const SkyMeshes& bindSkyMeshes(const Material& sky);
     void collectGarbage();
+    // Runs the frame's showLastFrame if it has not run yet.
+    void showLastFrame();
     // The waves of a sea material baked for this frame (baking them when not yet), or null
     // when found only (bake false) and there are none.
     WaveBake* wavesOf(const Material& sea, bool bake);
@@ -128,6 +134,7 @@ private:
 
     glm::ivec2 screen_{1280, 720};
     double time_ = 0.0;
+    std::function<void()> showLastFrame_;
     int drawCalls_ = 0;
     int drawsSinceFlush_ = 0;
     std::int64_t verticesSent_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/render/PostProcessEffect.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -71,6 +72,29 @@ TEST_F(Drawing, SkyAtTheTopAndTheLitMeshAtTheCentre) {
         << glm::to_string(pixel(kWidth / 2, kHeight / 2));
     // The cube is a metre wide at 5 m: it covers the middle, not the edges.
     EXPECT_TRUE(near(pixel(4, kHeight / 2), kSky));
+}
+
+// The window's backend shows the last frame from this hook; whatever the frame draws must
+// come after it, or it would land in the frame being shown.
+TEST_F(Drawing, TheLastFrameIsShownOnceAFrameBeforeAnythingOfTheNextIsDrawn) {
+    auto* rs = engine->system<RenderSystem>();
+    ASSERT_NE(rs, nullptr);
+    std::vector<int> drawsWhenShown;
+    rs->setBeforeDrawing([&] { drawsWhenShown.push_back(rs->renderer()->drawCalls()); });
+    Camera* c = nullptr;
+    engine->buildScope([&] {
+        c = addCamera(*engine, kSky);
+        c->clearFlags = CameraClear::Skybox;
+        c->skybox = makeSkyMaterial(Environment::Sea);
+        addLitCube(*engine, colors::red);
+        buildEnvironment(*engine, Environment::Sea, 400.0f);
+    });
+    draw(2);
+    EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::red));
+    // A frame with no camera only clears the window, and still shows the last one first.
+    c->gameObject().setActive(false);
+    draw();
+    EXPECT_EQ(drawsWhenShown, (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(Drawing, SkyMaterialShadesFromTheTopColourToTheHorizon) {

@@ -1,5 +1,6 @@
 // The sea under SDL's offscreen driver: its waves baked at most sixty times a second, and the
 // picture they make.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/WaveBaker.h"
 
 namespace kes::test {
@@ -97,6 +99,48 @@ TEST_F(Sea, BakedWavesHoldTheThreeTrainsWhereTheyHaveDriftedToByTheFramesTime) {
 
 // The distant sea reads the smaller levels: each is half the one above, down to one texel,
 // and holds the mean of the four texels it covers.
+// Each baked texel is the three trains read as a bilinear filter with wrap-around reads
+// them at their drift offsets, on a tile of any size and at any time.
+TEST(WaveBaker, TexelsAreTheTrainsReadBilinearlyAtTheirOffsetsWithWrapAround) {
+    constexpr int kW = 12, kH = 6;
+    std::vector<std::uint8_t> trains(kW * kH * 4);
+    for (std::size_t i = 0; i < trains.size(); ++i) trains[i] = std::uint8_t((i * 53 + 7) % 256);
+    auto train = [&](int t, double x, double y) {
+        // Texel (i, j) of train t at tile position (x, y) in texels, wrapped.
+        const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        const double fx = x - x0, fy = y - y0;
+        auto at = [&](int i, int j) {
+            i = ((i % kW) + kW) % kW;
+            j = ((j % kH) + kH) % kH;
+            return double(trains[std::size_t((j * kW + i) * 4 + t)]) * 2.0 / 255.0 - 1.0;
+        };
+        const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+        const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+        return top + (bottom - top) * fy;
+    };
+    shaders::WaveLevels out;
+    for (const double time : {0.0, 0.37, 5.2, 613.9}) {
+        shaders::bakeWaves(trains.data(), kW, kH, time, out);
+        ASSERT_FALSE(out.levels.empty());
+        const auto& px = out.levels[0].pixels;
+        for (int j = 0; j < kH; ++j)
+            for (int i = 0; i < kW; ++i) {
+                double w[3];
+                for (int t = 0; t < 3; ++t) {
+                    const glm::vec2 o = shaders::waveTrainOffset(t, time);
+                    w[t] = train(t, i + double(o.x) * kW, j + double(o.y) * kH);
+                }
+                const double want[3] = {(0.06 * w[0] + 0.03 * w[2]) / 0.18 + 0.5,
+                                        (0.06 * w[1] + 0.03 * w[2]) / 0.18 + 0.5,
+                                        0.5 + 0.25 * w[0] + 0.2 * w[1] + 0.05 * w[2]};
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(px[std::size_t((j * kW + i) * 4 + c)],
+                                std::clamp(want[c], 0.0, 1.0) * 255.0, 1.01)
+                        << "time " << time << " texel " << i << "," << j << " channel " << c;
+            }
+    }
+}
+
 TEST(WaveBaker, MipLevelsHalveDownToOneTexelAndAverageTheLevelAbove) {
     constexpr int kW = 16, kH = 4;
     std::vector<std::uint8_t> trains(kW * kH * 4);

@@ -83,6 +83,8 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
         lh = std::max(1, lh / 2);
     }
     out.levels.resize(count);
+    // Kept from bake to bake: three fresh quarter-megabyte buffers a bake would each be
+    // mapped and faulted in anew.
     thread_local std::vector<float> w[3];
     for (int t = 0; t < 3; ++t) {
         const auto o = waveTrainOffset(t, waveTime);

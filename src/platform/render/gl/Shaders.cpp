@@ -10,8 +10,9 @@ namespace kes::shaders {
 
 namespace {
 
-// Shared by the lit and water shaders: lights and fog. DIR_COUNT and POINT_COUNT are fixed
-// when the variant is built, so the loops unroll and cost nothing for absent lights.
+// Shared by the lit and water shaders: lights and fog. DIR_COUNT, POINT_COUNT and FOG_MODE
+// are fixed when the variant is built, so the loops unroll and cost nothing for absent
+// lights, and no pixel branches on the kind of fog.
 #define KES_LIGHTING_GLSL                                                                   \
     "uniform vec3 u_ambient;\n"                                                             \
     "uniform vec3 u_dirDir[4];\n"                                                           \
@@ -37,12 +38,16 @@ namespace {
     "#endif\n"                                                                              \
     "    return l;\n"                                                                       \
     "}\n"                                                                                   \
-    "float fogFactor(vec3 p) {\n"                                                           \
-    "    if (u_fog.w < 0.5) return 1.0;\n"                                                  \
-    "    float d = length(p - u_cameraPos);\n"                                              \
-    "    if (u_fog.w > 1.5) return exp(-u_fog.z * d);\n"                                    \
+    "float fogAt(float d) {\n"                                                              \
+    "#if FOG_MODE == 1\n"                                                                   \
     "    return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);\n"          \
+    "#elif FOG_MODE == 2\n"                                                                 \
+    "    return exp(-u_fog.z * d);\n"                                                       \
+    "#else\n"                                                                               \
+    "    return 1.0;\n"                                                                     \
+    "#endif\n"                                                                              \
     "}\n"                                                                                   \
+    "float fogFactor(vec3 p) { return fogAt(length(p - u_cameraPos)); }\n"                  \
     "float pow8(float x) { float x2 = x * x; float x4 = x2 * x2; return x4 * x4; }\n"
 
 // A lit colour from its base, light and added highlight, clamped for clouds, in the fog;
@@ -214,12 +219,7 @@ void main() {
     float graze = 1.0 - max(v.y, 0.0);
     graze *= graze;
     c = mix(c, u_fogColor.rgb, 0.35 * graze * graze);
-    // The fog's kind is fixed when the variant is built: no branch per pixel.
-#if FOG_MODE == 1
-    c = mix(u_fogColor.rgb, c, clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0));
-#elif FOG_MODE == 2
-    c = mix(u_fogColor.rgb, c, exp(-u_fog.z * d));
-#endif
+    c = mix(u_fogColor.rgb, c, fogAt(d));
     fragColor = vec4(c, _Color.a);
 }
 )";

@@ -76,13 +76,8 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
         out.levels.clear();
         return;
     }
-    // Levels down to 1x1; the vectors of an earlier bake are reused.
-    std::size_t count = 1;
-    for (int lw = width, lh = height; lw > 1 || lh > 1; ++count) {
-        lw = std::max(1, lw / 2);
-        lh = std::max(1, lh / 2);
-    }
-    out.levels.resize(count);
+    // The vectors of an earlier bake are reused.
+    if (out.levels.empty()) out.levels.emplace_back();
     // Kept from bake to bake: three fresh quarter-megabyte buffers a bake would each be
     // mapped and faulted in anew.
     thread_local std::vector<float> w[3];
@@ -103,7 +98,13 @@ void bakeWaves(const std::uint8_t* trains, int width, int height, double waveTim
         base[i * 4 + 2] = unorm(0.5f + 0.25f * w1 + 0.2f * w2 + 0.05f * w3);
         base[i * 4 + 3] = 255;
     }
-    for (std::size_t l = 1; l < count; ++l) halve(out.levels[l - 1], out.levels[l]);
+    // Smaller levels down to 1x1.
+    std::size_t count = 1;
+    for (; out.levels[count - 1].width > 1 || out.levels[count - 1].height > 1; ++count) {
+        if (out.levels.size() == count) out.levels.emplace_back();
+        halve(out.levels[count - 1], out.levels[count]);
+    }
+    out.levels.resize(count);
 }
 
 }  // namespace kes::shaders

@@ -1,8 +1,11 @@
 #include "platform/render/Environment.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/GroundCover.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
@@ -128,14 +131,27 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     const int cellsPerTile = e == Environment::Sea ? 2 : 16;
     const float tile = size / float(kTiles);
     auto material = makeGroundMaterial(e);
+    auto* cover = ground->addComponent<GroundCover>();
+    cover->from = glm::vec2(-size * 0.5f);
+    cover->to = glm::vec2(size * 0.5f);
+    cover->lowest = std::numeric_limits<float>::max();
     for (int j = 0; j < kTiles; ++j)
         for (int i = 0; i < kTiles; ++i) {
             const glm::vec2 centre(-size * 0.5f + tile * (float(i) + 0.5f),
                                    -size * 0.5f + tile * (float(j) + 0.5f));
             GameObject* piece = engine.createObject("Tile", &ground->transform());
-            piece->addComponent<MeshRenderer>(makeGroundTile(e, centre, tile, cellsPerTile),
-                                              material);
+            auto mesh = makeGroundTile(e, centre, tile, cellsPerTile);
+            for (const glm::vec3& v : mesh->vertices) cover->lowest = std::min(cover->lowest, v.y);
+            piece->addComponent<MeshRenderer>(std::move(mesh), material);
         }
+    // Each cell is two flat triangles: the ground there stands no higher than its highest corner.
+    const float step = tile / float(cellsPerTile);
+    cover->highestAt = [e, step, half = size * 0.5f](float x, float z) {
+        const float x0 = std::floor((x + half) / step) * step - half,
+                    z0 = std::floor((z + half) / step) * step - half;
+        return std::max({groundHeight(e, x0, z0), groundHeight(e, x0 + step, z0),
+                         groundHeight(e, x0, z0 + step), groundHeight(e, x0 + step, z0 + step)});
+    };
     GameObject* sun = engine.createObject("Sun", &root->transform());
     auto* light = sun->addComponent<Light>();
     const EnvironmentLook look = environmentLook(e);

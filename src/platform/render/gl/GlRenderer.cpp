@@ -23,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GroundCover.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -643,6 +644,9 @@ struct GlRenderer::CameraPass {
     glm::ivec4 viewport{0};
     glm::mat4 viewProj{1.0f};
     glm::vec3 position{0.0f};
+    // Views pointing no higher than this (the y of a unit direction) meet opaque ground, so
+    // the sky is not painted there; -1 paints all of it.
+    float groundBelow = -1.0f;
     // Lights as the shader takes them: up to 4 directional (brightest first) and 8 point
     // lights (nearest first).
     int dirCount = 0, pointCount = 0;
@@ -737,6 +741,7 @@ GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera,
     pass.viewport = {vx, vy, vw, vh};
     pass.viewProj = proj * camera.worldToCameraMatrix();
     pass.position = camera.transform().position();
+    pass.groundBelow = groundCoveredBelow(pass.position, f, camera.cullingMask);
     return pass;
 }
 
@@ -923,7 +928,9 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
     gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-    gl::DrawElements(GL_TRIANGLES, meshes.domeCount, GL_UNSIGNED_INT, nullptr);
+    const std::uint32_t first = firstIndexAbove(meshes.domeBands, pass.groundBelow);
+    gl::DrawElements(GL_TRIANGLES, meshes.domeCount - static_cast<int>(first), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
     if (meshes.sunCount) {
         // The sun's light adds to the gradient; the framebuffer clamps it as the eye would.
         gl::Enable(GL_BLEND);
@@ -935,7 +942,7 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     }
     gl::BindVertexArray(0);
     drawCalls_ += meshes.sunCount ? 2 : 1;
-    verticesSent_ += meshes.domeCount + meshes.sunCount;
+    verticesSent_ += meshes.domeCount - static_cast<int>(first) + meshes.sunCount;
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;
@@ -967,6 +974,7 @@ const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
     SkyMesh all = skyDomeMesh(look);
     const SkyMesh sun = sunMesh(look);
     entry.domeCount = static_cast<int>(all.indices.size());
+    entry.domeBands = all.bands;
     entry.sunCount = static_cast<int>(sun.indices.size());
     const auto base = static_cast<std::uint32_t>(all.vertices.size());
     all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());

@@ -166,6 +166,7 @@ private:
         SkyLook look;
         unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         int domeCount = 0, sunCount = 0;  // indices
+        std::vector<SkyMesh::Band> domeBands;
         std::uint64_t lastUsed = 0;
     };
     static constexpr std::size_t kSkies = 4;

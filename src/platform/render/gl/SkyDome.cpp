@@ -188,9 +188,11 @@ std::vector<double> placeRings(const Colouring& colour, const RingPoint& at,
     return rings;
 }
 
-// Joins rings into triangles. A ring at a pole is one vertex.
+// Joins rings into triangles, band by band, noting where each band begins. A ring at a pole is
+// one vertex.
 SkyMesh joinRings(const Colouring& colour, const RingPoint& at, const std::vector<double>& rings,
-                  const Azimuths& azimuths, bool firstIsPole, bool lastIsPole) {
+                  const Azimuths& azimuths, bool firstIsPole, bool lastIsPole,
+                  std::vector<std::uint32_t>* bandStarts = nullptr) {
     SkyMesh mesh;
     const std::size_t cells = azimuths.cells();
     std::vector<std::uint32_t> previous;
@@ -202,7 +204,8 @@ SkyMesh joinRings(const Colouring& colour, const RingPoint& at, const std::vecto
             ring.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
             mesh.vertices.push_back({glm::vec3(d), glm::vec3(colour(d))});
         }
-        if (!previous.empty())
+        if (!previous.empty()) {
+            if (bandStarts) bandStarts->push_back(static_cast<std::uint32_t>(mesh.indices.size()));
             for (std::size_t z = 0; z < cells; ++z) {
                 const std::size_t t = (z + 1) % cells;
                 auto corner = [&](const std::vector<std::uint32_t>& v, std::size_t i) {
@@ -213,6 +216,7 @@ SkyMesh joinRings(const Colouring& colour, const RingPoint& at, const std::vecto
                 if (a0 != a1) mesh.indices.insert(mesh.indices.end(), {a0, b0, a1});
                 if (b0 != b1) mesh.indices.insert(mesh.indices.end(), {a1, b0, b1});
             }
+        }
         previous = std::move(ring);
     }
     return mesh;
@@ -271,7 +275,17 @@ SkyMesh skyDomeMesh(const SkyLook& look) {
     std::vector<double> rings;
     for (auto it = down.rbegin(); it != down.rend(); ++it) rings.push_back(-*it);
     rings.insert(rings.end(), up.begin() + 1, up.end());
-    return joinRings(colour, at, rings, azimuths, true, true);
+    std::vector<std::uint32_t> starts;
+    SkyMesh mesh = joinRings(colour, at, rings, azimuths, true, true, &starts);
+    for (std::size_t b = 0; b < starts.size(); ++b)
+        mesh.bands.push_back({static_cast<float>(std::sin(rings[b + 1])), starts[b]});
+    return mesh;
+}
+
+std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y) {
+    for (const SkyMesh::Band& b : bands)
+        if (b.top > y) return b.firstIndex;
+    return 0;
 }
 
 SkyMesh sunMesh(const SkyLook& look) {

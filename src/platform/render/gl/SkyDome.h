@@ -36,7 +36,18 @@ struct SkyVertex {
 struct SkyMesh {
     std::vector<SkyVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // The dome's bands of triangles between two rings, from the nadir up: where each begins in
+    // `indices` and the height (y of a unit direction) of its upper ring, above which none of
+    // its triangles reaches. Drawing from one band on leaves out everything below it.
+    struct Band {
+        float top;
+        std::uint32_t firstIndex;
+    };
+    std::vector<Band> bands;
 };
+// Where the first of a dome's bands reaching above `y` begins: the indices from there on cover
+// every direction higher than y. 0 (all of them) when no band does.
+std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y);
 
 // The gradient and the glow: rings of equal elevation, closest where the gradient turns
 // fastest (at the horizon, where it goes through the square root of the height; one ring

@@ -1,0 +1,200 @@
+// The sky left out where the ground covers it: how low a view is sure to meet the ground, the
+// dome's bands that lie wholly below such a view, and the picture, which must not change.
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/GlFixture.h"
+#include "platform/render/GroundCover.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/SkyDome.h"
+
+namespace kes::test {
+namespace {
+
+// A 200 m square of ground centred on its object, nowhere lower than -5 m, 20 m high where
+// x > 50.
+class Cover : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.buildScope([&] { cover = add(engine.createObject("Ground")); });
+    }
+    static GroundCover* add(GameObject* o) {
+        auto* c = o->addComponent<GroundCover>();
+        c->from = {-100.0f, -100.0f};
+        c->to = {100.0f, 100.0f};
+        c->lowest = -5.0f;
+        c->highestAt = [](float x, float) { return x > 50.0f ? 20.0f : 0.0f; };
+        return c;
+    }
+    Engine engine;
+    GroundCover* cover = nullptr;
+};
+
+TEST_F(Cover, ClaimsOnlyWhatEveryViewAtOrBelowItMeetsWithinTheEdgeAndTheReach) {
+    struct Case {
+        const char* what;
+        glm::vec3 eye;
+        float reach;
+        float below;  // expected; -1 claims nothing
+    };
+    const Case cases[] = {
+        // 55 m above the lowest, the nearest edge 100 m away: down to 55 m over 100 m.
+        {"in the middle", {0, 50, 0}, 6000, -55.0f / std::sqrt(55.0f * 55.0f + 100.0f * 100.0f)},
+        // The edge 10 m away: steeper.
+        {"near an edge", {0, 50, -90}, 6000, -55.0f / std::sqrt(55.0f * 55.0f + 10.0f * 10.0f)},
+        // The far plane 80 m away: the ground must be met within 80 m, 58 m out.
+        {"with a short reach", {0, 50, 0}, 80, -55.0f / 80.0f},
+        {"beyond the reach", {0, 50, 0}, 40, -1},
+        {"past the edge", {150, 50, 0}, 6000, -1},
+        {"too close to the ground", {0, 9, 0}, 6000, -1},
+        {"too close to a hill", {60, 25, 0}, 6000, -1},
+        {"well above the hill",
+         {60, 35, 0},
+         6000,
+         -40.0f / std::sqrt(40.0f * 40.0f + 40.0f * 40.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(cover->coveredBelow(c.eye, c.reach), c.below, 1e-5f);
+    }
+}
+
+TEST_F(Cover, FollowsItsObjectWhenMovedAndClaimsNothingTurnedOrWithoutHeights) {
+    cover->transform().setPosition({1000, 0, 0});
+    EXPECT_NEAR(cover->coveredBelow({1000, 50, 0}, 6000),
+                -55.0f / std::sqrt(55.0f * 55.0f + 100.0f * 100.0f), 1e-5f);
+    EXPECT_EQ(cover->coveredBelow({0, 50, 0}, 6000), -1.0f);
+    cover->transform().setEulerAngles({0, 30, 0});
+    EXPECT_EQ(cover->coveredBelow({1000, 50, 0}, 6000), -1.0f);
+    cover->transform().setEulerAngles({0, 0, 0});
+    cover->highestAt = nullptr;
+    EXPECT_EQ(cover->coveredBelow({1000, 50, 0}, 6000), -1.0f);
+}
+
+TEST_F(Cover, TheHighestClaimOfTheGroundsShownOnTheCamerasLayersHolds) {
+    const glm::vec3 eye{0, 50, -90};
+    const float middle = -55.0f / std::sqrt(55.0f * 55.0f + 100.0f * 100.0f);
+    EXPECT_NEAR(groundCoveredBelow(eye, 6000, ~0u), cover->coveredBelow(eye, 6000), 1e-6f);
+    // A second, wider ground under the first: its edge is further, so its claim is higher.
+    GroundCover* wide = nullptr;
+    engine.buildScope([&] { wide = add(engine.createObject("Wide")); });
+    wide->from = {-1000, -1000};
+    wide->to = {1000, 1000};
+    EXPECT_GT(groundCoveredBelow(eye, 6000, ~0u), middle);
+    wide->gameObject().setLayer(5);
+    EXPECT_NEAR(groundCoveredBelow(eye, 6000, ~(1u << 5)), cover->coveredBelow(eye, 6000), 1e-6f);
+    wide->setEnabled(false);
+    cover->gameObject().setActive(false);
+    EXPECT_EQ(groundCoveredBelow(eye, 6000, ~0u), -1.0f);
+}
+
+TEST(SkyMeshes, TheBandsLeftOutBelowAViewLieWhollyBelowIt) {
+    for (const Environment e : {Environment::Sea, Environment::Green, Environment::Desert}) {
+        const SkyMesh dome = skyDomeMesh(skyLookOf(*makeSkyMaterial(e)));
+        ASSERT_GT(dome.bands.size(), 4u);
+        EXPECT_EQ(dome.bands.front().firstIndex, 0u);
+        for (std::size_t b = 1; b < dome.bands.size(); ++b) {
+            EXPECT_GT(dome.bands[b].top, dome.bands[b - 1].top);
+            EXPECT_GT(dome.bands[b].firstIndex, dome.bands[b - 1].firstIndex);
+            EXPECT_EQ(dome.bands[b].firstIndex % 3, 0u);
+        }
+        EXPECT_FLOAT_EQ(dome.bands.back().top, 1.0f);
+        for (const float y : {-0.9f, -0.4f, -0.1f, -0.02f, -0.001f}) {
+            SCOPED_TRACE(y);
+            const std::uint32_t first = firstIndexAbove(dome.bands, y);
+            EXPECT_GT(first, 0u);
+            for (std::uint32_t i = 0; i < first; ++i)
+                ASSERT_LE(dome.vertices[dome.indices[i]].direction.y, y);
+            // What is drawn still reaches down to y: the next band's lower ring is at or below.
+            float lowestDrawn = 1.0f;
+            for (std::uint32_t i = first; i < dome.indices.size(); ++i)
+                lowestDrawn = std::min(lowestDrawn, dome.vertices[dome.indices[i]].direction.y);
+            EXPECT_LE(lowestDrawn, y);
+        }
+    }
+    EXPECT_EQ(firstIndexAbove({}, -0.5f), 0u);
+}
+
+// A green or desert ground 4000 m across with its sky, and a camera over it.
+class CoveredSky : public GlFixture {
+protected:
+    void build(Environment e) {
+        engine->buildScope([&] {
+            applyEnvironmentLook(e);
+            buildEnvironment(*engine, e, 4000.0f);
+            camera = engine->createObject("Camera")->addComponent<Camera>();
+            camera->farClipPlane = 6000.0f;
+        });
+        cover = engine->find("Ground")->getComponent<GroundCover>();
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        RenderSettings::reset();
+    }
+    // The frame seen with the sky painted whole, and with it left out under the ground
+    // after frames of plain magenta, which would show wherever the ground does not cover.
+    void drawBoth(std::vector<std::uint8_t>* whole, std::vector<std::uint8_t>* covered,
+                  std::int64_t* wholeSent, std::int64_t* coveredSent) {
+        cover->setEnabled(false);
+        camera->clearFlags = CameraClear::Skybox;
+        draw();
+        *whole = pixels;
+        *wholeSent = backend->renderer()->lastFrameStats().verticesSent;
+        camera->clearFlags = CameraClear::SolidColor;
+        camera->backgroundColor = Color(1, 0, 1, 1);
+        draw(2);
+        cover->setEnabled(true);
+        camera->clearFlags = CameraClear::Skybox;
+        draw();
+        *covered = pixels;
+        *coveredSent = backend->renderer()->lastFrameStats().verticesSent;
+    }
+    Camera* camera = nullptr;
+    GroundCover* cover = nullptr;
+};
+
+TEST_F(CoveredSky, LeavingTheCoveredSkyOutChangesNoPixel) {
+    struct Pose {
+        const char* what;
+        Environment environment;
+        glm::vec3 at, euler;  // degrees: pitch (down positive), yaw, roll
+        bool leavesOut;
+    };
+    const Pose poses[] = {
+        {"over the hills, toward the horizon", Environment::Green, {0, 180, 0}, {8, 30, 0}, true},
+        {"low over the dunes", Environment::Desert, {300, 70, -200}, {4, -60, 0}, true},
+        {"near the edge, looking out", Environment::Green, {0, 200, 1900}, {10, 0, 0}, true},
+        {"rolled on its side", Environment::Desert, {0, 250, 0}, {15, 120, 80}, true},
+        {"looking down steeply", Environment::Green, {-500, 400, 300}, {60, 200, 10}, true},
+        {"past the edge", Environment::Green, {0, 200, 2300}, {10, 180, 0}, false},
+    };
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(p.what);
+        clearWorld();
+        build(p.environment);
+        camera->transform().setPosition(p.at);
+        camera->transform().setEulerAngles(p.euler);
+        std::vector<std::uint8_t> whole, covered;
+        std::int64_t wholeSent = 0, coveredSent = 0;
+        drawBoth(&whole, &covered, &wholeSent, &coveredSent);
+        ASSERT_EQ(whole.size(), covered.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            differing += std::memcmp(&whole[i], &covered[i], 3) != 0;
+        EXPECT_EQ(differing, 0u);
+        if (p.leavesOut)
+            EXPECT_LT(coveredSent, wholeSent);
+        else
+            EXPECT_EQ(coveredSent, wholeSent);
+    }
+}
+
+}  // namespace
+}  // namespace kes::test

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DrawnCounts.h"
 #include "Resident.h"
 
 #include "aircraft/FlightView.h"
@@ -92,25 +93,8 @@ void BM_GamePlayDrawn(benchmark::State& state) {
         for (int i = 0; i < frames; ++i) s.backend->step();
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()) * frames, benchmark::Counter::kIsRate);
-    // Counting waits for the GPU each frame, so it runs after the timed frames.
-    GlRenderer& r = *s.backend->renderer();
-    r.setCountingShaded(true);
-    double draws = 0, sent = 0, vshaded = 0, pixels = 0;
-    constexpr int kCounted = 60;
-    for (int i = 0; i < kCounted; ++i) {
-        s.backend->step();
-        const auto& f = r.lastFrameStats();
-        draws += f.drawCalls;
-        sent += double(f.verticesSent);
-        vshaded += double(f.verticesShaded);
-        pixels += double(f.pixelsShaded);
-    }
-    r.setCountingShaded(false);
+    kes::bench::countDrawn(state, *s.backend);
     RenderSettings::renderScale = 1.0f;
-    state.counters["draws"] = draws / kCounted;
-    state.counters["verts_sent"] = sent / kCounted;
-    state.counters["verts_shaded"] = vshaded / kCounted;
-    state.counters["pixels_shaded"] = pixels / kCounted;
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_GamePlayDrawn)

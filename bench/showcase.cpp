@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DrawnCounts.h"
 #include "Resident.h"
 
 #include "platform/backend/sdl/SdlBackend.h"
@@ -53,6 +54,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     for (auto _ : state) s.backend->step();
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    kes::bench::countDrawn(state, *s.backend);
     state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -119,6 +119,9 @@ TEST(SkyMeshes, TheBandsLeftOutBelowAViewLieWhollyBelowIt) {
             EXPECT_LE(lowestDrawn, y);
         }
     }
+    // Above the horizon a band's chords bow upward: nothing is left out there.
+    const SkyMesh dome = skyDomeMesh(skyLookOf(*makeSkyMaterial(Environment::Green)));
+    EXPECT_EQ(firstIndexAbove(dome.bands, 0.3f), 0u);
     EXPECT_EQ(firstIndexAbove({}, -0.5f), 0u);
 }
 

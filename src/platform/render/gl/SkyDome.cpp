@@ -283,6 +283,7 @@ SkyMesh skyDomeMesh(const SkyLook& look) {
 }
 
 std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y) {
+    if (!(y < 0.0f)) return 0;
     for (const SkyMesh::Band& b : bands)
         if (b.top > y) return b.firstIndex;
     return 0;

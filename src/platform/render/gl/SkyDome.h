@@ -37,16 +37,18 @@ struct SkyMesh {
     std::vector<SkyVertex> vertices;
     std::vector<std::uint32_t> indices;
     // The dome's bands of triangles between two rings, from the nadir up: where each begins in
-    // `indices` and the height (y of a unit direction) of its upper ring, above which none of
-    // its triangles reaches. Drawing from one band on leaves out everything below it.
+    // `indices` and the height (y of a unit direction) of its upper ring. Below the horizon a
+    // band's triangles reach no higher than that ring (their chords bow downward), so drawing
+    // from one band on leaves out only views lower than the band before it.
     struct Band {
         float top;
         std::uint32_t firstIndex;
     };
     std::vector<Band> bands;
 };
-// Where the first of a dome's bands reaching above `y` begins: the indices from there on cover
-// every direction higher than y. 0 (all of them) when no band does.
+// Where the first of a dome's bands reaching above `y` (below the horizon) begins: the indices
+// from there on cover every direction higher than y. 0 (all of them) for a y at or above the
+// horizon, or when no band does.
 std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y);
 
 // The gradient and the glow: rings of equal elevation, closest where the gradient turns

@@ -2,8 +2,8 @@
 // Opaque ground under a rectangle of the world. Every view from above it that dips far enough
 // below the horizon meets it, so the sky need not be painted there: in a level that is close to
 // half of the sky's pixels, which a software renderer would otherwise paint only to cover.
+// Whoever adds one keeps the ground it stands for opaque and shown while it is enabled.
 #include <functional>
-#include <vector>
 
 #include <glm/glm.hpp>
 

@@ -42,6 +42,10 @@ public:
     std::optional<Color> fogColor;
     // Layers drawn: bit n set draws objects on layer n.
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // Whether a mask of layers takes an object on `layer` (one outside 0..31 is on every mask).
+    static bool onLayers(std::uint32_t mask, int layer) {
+        return layer < 0 || layer >= 32 || (mask & (1u << layer)) != 0;
+    }
 
     // The enabled camera tagged "MainCamera" with the lowest depth, else the enabled
     // window camera with the lowest depth, else nullptr.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 
 namespace kes {
 
@@ -27,8 +28,7 @@ float groundCoveredBelow(glm::vec3 eye, float reach, unsigned cullingMask) {
     float floor = -1.0f;
     for (const GroundCover* g : GroundCover::enabledNow()) {
         if (!g->isActiveAndEnabled()) continue;
-        const int layer = g->gameObject().layer();
-        if (layer >= 0 && layer < 32 && !(cullingMask & (1u << layer))) continue;
+        if (!Camera::onLayers(cullingMask, g->gameObject().layer())) continue;
         floor = std::max(floor, g->coveredBelow(eye, reach));
     }
     return floor;

@@ -809,8 +809,7 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
     DrawQueue queue;
     for (MeshRenderer* mr : MeshRenderer::visibleRenderers()) {
         if (!mr->mesh || !mr->isActiveAndEnabled() || mr->mesh->vertices.empty()) continue;
-        const int layer = mr->gameObject().layer();
-        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+        if (!Camera::onLayers(camera.cullingMask, mr->gameObject().layer())) continue;
         const Material* mat = mr->drawnMaterial();
         if (!mat) continue;
         const glm::mat4 model = mr->transform().localToWorldMatrix();
@@ -929,7 +928,8 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::UseProgram(p->id);
     gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     const std::uint32_t first = firstIndexAbove(meshes.domeBands, pass.groundBelow);
-    gl::DrawElements(GL_TRIANGLES, meshes.domeCount - static_cast<int>(first), GL_UNSIGNED_INT,
+    const int domeDrawn = meshes.domeCount - static_cast<int>(first);
+    gl::DrawElements(GL_TRIANGLES, domeDrawn, GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
     if (meshes.sunCount) {
         // The sun's light adds to the gradient; the framebuffer clamps it as the eye would.
@@ -942,7 +942,7 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     }
     gl::BindVertexArray(0);
     drawCalls_ += meshes.sunCount ? 2 : 1;
-    verticesSent_ += meshes.domeCount - static_cast<int>(first) + meshes.sunCount;
+    verticesSent_ += domeDrawn + meshes.sunCount;
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;

@@ -144,14 +144,8 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
             for (const glm::vec3& v : mesh->vertices) cover->lowest = std::min(cover->lowest, v.y);
             piece->addComponent<MeshRenderer>(std::move(mesh), material);
         }
-    // Each cell is two flat triangles: the ground there stands no higher than its highest corner.
-    const float step = tile / float(cellsPerTile);
-    cover->highestAt = [e, step, half = size * 0.5f](float x, float z) {
-        const float x0 = std::floor((x + half) / step) * step - half,
-                    z0 = std::floor((z + half) / step) * step - half;
-        return std::max({groundHeight(e, x0, z0), groundHeight(e, x0 + step, z0),
-                         groundHeight(e, x0, z0 + step), groundHeight(e, x0 + step, z0 + step)});
-    };
+    cover->highestAt = [e, step = tile / float(cellsPerTile), corner = cover->from](
+                           float x, float z) { return groundCellTop(e, corner, step, x, z); };
     GameObject* sun = engine.createObject("Sun", &root->transform());
     auto* light = sun->addComponent<Light>();
     const EnvironmentLook look = environmentLook(e);

@@ -669,17 +669,33 @@ std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size, int cells) {
     return makeGroundTile(e, {0.0f, 0.0f}, size, cells);
 }
 
+namespace {
+
+// A corner of the ground's grid: i and j cells of `step` from `corner`.
+glm::vec3 groundGridPoint(Environment e, glm::vec2 corner, float step, float i, float j) {
+    const float x = corner.x + step * i, z = corner.y + step * j;
+    return {x, groundHeight(e, x, z), z};
+}
+
+}  // namespace
+
+float groundCellTop(Environment e, glm::vec2 corner, float step, float x, float z) {
+    const float i = std::floor((x - corner.x) / step), j = std::floor((z - corner.y) / step);
+    return std::max({groundGridPoint(e, corner, step, i, j).y,
+                     groundGridPoint(e, corner, step, i + 1.0f, j).y,
+                     groundGridPoint(e, corner, step, i, j + 1.0f).y,
+                     groundGridPoint(e, corner, step, i + 1.0f, j + 1.0f).y});
+}
+
 std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells) {
     cells = std::clamp(cells, 1, 512);
     MeshBuilder b;
     const float step = size / float(cells), half = size * 0.5f;
+    const glm::vec2 corner = centre - half;
     // Cell colours are keyed on the cell's place in the world so that tiles join up.
-    const int baseI = static_cast<int>(std::lround((centre.x - half) / step));
-    const int baseJ = static_cast<int>(std::lround((centre.y - half) / step));
-    auto point = [&](int i, int j) {
-        const float x = centre.x - half + step * float(i), z = centre.y - half + step * float(j);
-        return glm::vec3(x, groundHeight(e, x, z), z);
-    };
+    const int baseI = static_cast<int>(std::lround(corner.x / step));
+    const int baseJ = static_cast<int>(std::lround(corner.y / step));
+    auto point = [&](int i, int j) { return groundGridPoint(e, corner, step, float(i), float(j)); };
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             const glm::vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1),

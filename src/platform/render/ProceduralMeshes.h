@@ -79,6 +79,10 @@ std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size = 4000.0f, int ce
 // One square piece of that ground centred on (centre.x, centre.y) in x and z; the pieces of a
 // large ground let cameras skip what lies behind them.
 std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells);
+// The highest that ground stands in the cell holding (x, z), for cells `step` wide laid from
+// `corner` (the lowest x and z of the tiles): each cell is two flat triangles between its
+// corners' heights, so it stands no higher than its highest corner.
+float groundCellTop(Environment e, glm::vec2 corner, float step, float x, float z);
 // Height of the ground mesh at (x, z) (0 for the sea).
 float groundHeight(Environment e, float x, float z);
 

@@ -11,6 +11,8 @@
 #include "platform/render/Environment.h"
 #include "platform/render/GlFixture.h"
 #include "platform/render/GroundCover.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/SkyDome.h"
@@ -93,6 +95,42 @@ TEST_F(Cover, TheHighestClaimOfTheGroundsShownOnTheCamerasLayersHolds) {
     wide->setEnabled(false);
     cover->gameObject().setActive(false);
     EXPECT_EQ(groundCoveredBelow(eye, 6000, ~0u), -1.0f);
+}
+
+// The claim rests on the environment's heights: no point of its ground's triangles stands
+// above what highestAt says for that place.
+TEST(EnvironmentCover, NoPointOfTheGroundStandsAboveItsHighest) {
+    for (const Environment e : {Environment::Green, Environment::Desert}) {
+        SCOPED_TRACE(environmentSceneName(e));
+        Engine engine;
+        GroundCover* cover = nullptr;
+        std::vector<MeshRenderer*> tiles;
+        engine.buildScope([&] {
+            GameObject* root = buildEnvironment(engine, e, 9000.0f);
+            cover = root->getComponentInChildren<GroundCover>();
+            tiles = root->getComponentsInChildren<MeshRenderer>();
+        });
+        ASSERT_NE(cover, nullptr);
+        ASSERT_FALSE(tiles.empty());
+        float worst = -1e9f;
+        for (const MeshRenderer* tile : tiles) {
+            const Mesh& m = *tile->mesh;
+            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const glm::vec3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]],
+                                c = m.vertices[m.indices[t + 2]];
+                // Corners, edges' middles and the middle, nudged inside the triangle.
+                for (const glm::vec3 w :
+                     {glm::vec3(0.98f, 0.01f, 0.01f), glm::vec3(0.01f, 0.98f, 0.01f),
+                      glm::vec3(0.01f, 0.01f, 0.98f), glm::vec3(0.495f, 0.495f, 0.01f),
+                      glm::vec3(0.01f, 0.495f, 0.495f), glm::vec3(1.0f / 3.0f)}) {
+                    const glm::vec3 p = a * w.x + b * w.y + c * w.z;
+                    worst = std::max(worst, p.y - cover->highestAt(p.x, p.z));
+                }
+            }
+        }
+        EXPECT_LE(worst, 1e-3f);
+        EXPECT_GT(worst, -1.0f);  // and it is tight: some point stands at its cell's top
+    }
 }
 
 TEST(SkyMeshes, TheBandsLeftOutBelowAViewLieWhollyBelowIt) {

@@ -122,7 +122,8 @@ TEST(EnvironmentCover, NoPointOfTheGroundStandsAboveItsHighest) {
                 for (const glm::vec3 w :
                      {glm::vec3(0.98f, 0.01f, 0.01f), glm::vec3(0.01f, 0.98f, 0.01f),
                       glm::vec3(0.01f, 0.01f, 0.98f), glm::vec3(0.495f, 0.495f, 0.01f),
-                      glm::vec3(0.01f, 0.495f, 0.495f), glm::vec3(1.0f / 3.0f)}) {
+                      glm::vec3(0.01f, 0.495f, 0.495f), glm::vec3(0.495f, 0.01f, 0.495f),
+                      glm::vec3(1.0f / 3.0f)}) {
                     const glm::vec3 p = a * w.x + b * w.y + c * w.z;
                     worst = std::max(worst, p.y - cover->highestAt(p.x, p.z));
                 }

@@ -126,9 +126,10 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     GameObject* root = engine.createObject(environmentSceneName(e));
     GameObject* ground = engine.createObject("Ground", &root->transform());
     // In tiles, so a camera near the ground draws only the part in front of it. The sea
-    // is flat and its waves are drawn per pixel: a few large cells do.
+    // is flat and its waves are drawn per pixel: one cell a tile does, and a software
+    // renderer fills two large triangles for less than many small ones over the same pixels.
     constexpr int kTiles = 4;
-    const int cellsPerTile = e == Environment::Sea ? 2 : 16;
+    const int cellsPerTile = e == Environment::Sea ? 1 : 16;
     const float tile = size / float(kTiles);
     auto material = makeGroundMaterial(e);
     auto* cover = ground->addComponent<GroundCover>();

@@ -155,6 +155,7 @@ flat out vec3 v_lightFlat;
 flat out vec3 v_light0;
 flat out vec3 v_lightX;
 flat out vec3 v_lightZ;
+flat out vec3 v_glint;
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     // The baked texture tiles every WAVE_TILE metres.
@@ -165,7 +166,9 @@ void main() {
     v_light0 = vec3(0.0);
     v_lightX = vec3(0.0);
     v_lightZ = vec3(0.0);
+    v_glint = vec3(0.0);
 #if DIR_COUNT > 0
+    v_glint = u_dirColor[0] * 0.35;
     // Each light is (dot(n, L) + WRAP) / (1 + WRAP); one below the horizon even with the
     // steepest slope wrapped in adds nothing.
     for (int i = 0; i < DIR_COUNT; ++i) {
@@ -189,6 +192,7 @@ flat in vec3 v_lightFlat;
 flat in vec3 v_light0;
 flat in vec3 v_lightX;
 flat in vec3 v_lightZ;
+flat in vec3 v_glint;
 uniform sampler2D u_waves;
 uniform vec4 _Color;
 uniform vec4 _DeepColor;
@@ -208,18 +212,20 @@ void main() {
     }
 #endif
     vec3 c = mix(_DeepColor.rgb, _Color.rgb, waves.b) * v_color.rgb * light;
-    float d = length(v_toEye);
-    vec3 v = v_toEye / max(d, 0.001);
+    // One reciprocal square root gives both the distance and the way to the eye.
+    float eye2 = max(dot(v_toEye, v_toEye), 1e-6);
+    float invD = inversesqrt(eye2);
+    vec3 v = v_toEye * invD;
 #if DIR_COUNT > 0
-    float s8 = pow8(max(dot(n, normalize(u_dirDir[0] + v)), 0.0));
-    float s64 = pow8(s8);
-    c += u_dirColor[0] * 0.35 * s64 * s8 * s8 * s8;
+    vec3 h = u_dirDir[0] + v;
+    float s8 = pow8(max(dot(n, h) * inversesqrt(max(dot(h, h), 1e-6)), 0.0));
+    c += v_glint * (pow8(s8) * s8 * s8 * s8);
 #endif
-    // Water looking along its surface turns to sky colour.
+    // Water looking along its surface turns to sky colour, the fog's colour: the two are
+    // one blend toward it.
     float graze = 1.0 - max(v.y, 0.0);
     graze *= graze;
-    c = mix(c, u_fogColor.rgb, 0.35 * graze * graze);
-    c = mix(u_fogColor.rgb, c, fogAt(d));
+    c = mix(u_fogColor.rgb, c, fogAt(eye2 * invD) * (1.0 - 0.35 * graze * graze));
     fragColor = vec4(c, _Color.a);
 }
 )";

@@ -128,21 +128,35 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     // In tiles, so a camera near the ground draws only the part in front of it. The sea
     // is flat and its waves are drawn per pixel: one cell a tile does, and a software
     // renderer fills two large triangles for less than many small ones over the same pixels.
-    constexpr int kTiles = 4;
-    const int cellsPerTile = e == Environment::Sea ? 1 : 16;
-    const float tile = size / float(kTiles);
+    // The land's cells are 140 m; a tile wholly beyond kCoarseFrom, deep in the fog, is
+    // drawn with a quarter of the cells a side. Its edges are kept whole (no cracks for the
+    // sky to show through) and its points are the full grid's (none below `lowest`); a
+    // camera that far from the tile under it is far above any hill.
+    const bool sea = e == Environment::Sea;
+    const int tiles = sea ? 4 : 8;
+    const int cellsPerTile = sea ? 1 : 8;
+    constexpr int kCoarser = 4;
+    constexpr float kCoarseFrom = 2000.0f;
+    const float tile = size / float(tiles);
     auto material = makeGroundMaterial(e);
     auto* cover = ground->addComponent<GroundCover>();
     cover->from = glm::vec2(-size * 0.5f);
     cover->to = glm::vec2(size * 0.5f);
     cover->lowest = std::numeric_limits<float>::max();
-    for (int j = 0; j < kTiles; ++j)
-        for (int i = 0; i < kTiles; ++i) {
+    for (int j = 0; j < tiles; ++j)
+        for (int i = 0; i < tiles; ++i) {
             const glm::vec2 centre(-size * 0.5f + tile * (float(i) + 0.5f),
                                    -size * 0.5f + tile * (float(j) + 0.5f));
             GameObject* piece = engine.createObject("Tile", &ground->transform());
             auto mesh = makeGroundTile(e, centre, tile, cellsPerTile);
             for (const glm::vec3& v : mesh->vertices) cover->lowest = std::min(cover->lowest, v.y);
+            if (!sea) {
+                // The stand-in is drawn once the middle is farther than distantFrom times
+                // the tile's bounding diameter: then all of the tile is past kCoarseFrom.
+                mesh->distant = makeGroundTile(e, centre, tile, cellsPerTile, kCoarser);
+                const float radius = glm::length(mesh->bounds().size()) * 0.5f;
+                mesh->distantFrom = (kCoarseFrom + radius) / (2.0f * radius);
+            }
             piece->addComponent<MeshRenderer>(std::move(mesh), material);
         }
     cover->highestAt = [e, step = tile / float(cellsPerTile), corner = cover->from](

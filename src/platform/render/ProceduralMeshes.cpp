@@ -687,49 +687,73 @@ float groundCellTop(Environment e, glm::vec2 corner, float step, float x, float 
                      groundGridPoint(e, corner, step, i + 1.0f, j + 1.0f).y});
 }
 
-std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells) {
+std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells,
+                                     int coarser) {
     cells = std::clamp(cells, 1, 512);
+    const int k = cells % std::max(coarser, 1) == 0 ? std::max(coarser, 1) : 1;
     MeshBuilder b;
     const float step = size / float(cells), half = size * 0.5f;
     const glm::vec2 corner = centre - half;
     // Cell colours are keyed on the cell's place in the world so that tiles join up.
     const int baseI = static_cast<int>(std::lround(corner.x / step));
     const int baseJ = static_cast<int>(std::lround(corner.y / step));
-    auto point = [&](int i, int j) { return groundGridPoint(e, corner, step, float(i), float(j)); };
-    for (int j = 0; j < cells; ++j) {
-        for (int i = 0; i < cells; ++i) {
-            const glm::vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1),
-                            p11 = point(i + 1, j + 1);
-            const float n = hash2(baseI + i, baseJ + j);
-            for (int t = 0; t < 2; ++t) {
-                glm::vec3 a = p00, bb = t ? p11 : p10, c = t ? p01 : p11;
-                const float h = (a.y + bb.y + c.y) / 3.0f;
-                Color col;
-                switch (e) {
-                    case Environment::Sea:
-                        col = colors::white;
-                        break;
-                    case Environment::Green: {
-                        const float k = glm::clamp((h + 5.0f) / 70.0f, 0.0f, 1.0f);
-                        col = glm::mix(rgb(0x2f6a26), rgb(0x7fa843), k);
-                        if (h > 70.0f)
-                            col = glm::mix(col, rgb(0x7d806a),
-                                           glm::clamp((h - 70.0f) / 25.0f, 0.0f, 1.0f));
-                        col = shade(col, 0.9f + 0.18f * (t ? n : 1.0f - n));
-                        break;
-                    }
-                    case Environment::Desert: {
-                        const float k = glm::clamp(h / 40.0f, 0.0f, 1.0f);
-                        col = glm::mix(rgb(0xc39552), rgb(0xf0d49a), k);
-                        col = shade(col, 0.94f + 0.1f * (t ? n : 1.0f - n));
-                        break;
-                    }
-                }
-                b.setColor(col);
-                glm::vec3 b2 = bb, c2 = c;
-                orient(b2, c2, a, {0, 1, 0});
-                b.triangle(a, b2, c2);
+    auto point = [&](float i, float j) { return groundGridPoint(e, corner, step, i, j); };
+    // A triangle coloured by its mean height, lightened or darkened by `tone` (0..1).
+    auto triangle = [&](glm::vec3 a, glm::vec3 bb, glm::vec3 c, float tone) {
+        const float h = (a.y + bb.y + c.y) / 3.0f;
+        Color col;
+        switch (e) {
+            case Environment::Sea:
+                col = colors::white;
+                break;
+            case Environment::Green: {
+                const float m = glm::clamp((h + 5.0f) / 70.0f, 0.0f, 1.0f);
+                col = glm::mix(rgb(0x2f6a26), rgb(0x7fa843), m);
+                if (h > 70.0f)
+                    col = glm::mix(col, rgb(0x7d806a), glm::clamp((h - 70.0f) / 25.0f, 0.0f, 1.0f));
+                col = shade(col, 0.9f + 0.18f * tone);
+                break;
             }
+            case Environment::Desert: {
+                const float m = glm::clamp(h / 40.0f, 0.0f, 1.0f);
+                col = glm::mix(rgb(0xc39552), rgb(0xf0d49a), m);
+                col = shade(col, 0.94f + 0.1f * tone);
+                break;
+            }
+        }
+        b.setColor(col);
+        orient(bb, c, a, {0, 1, 0});
+        b.triangle(a, bb, c);
+    };
+    for (int j = 0; j < cells; j += k) {
+        for (int i = 0; i < cells; i += k) {
+            const float n = hash2(baseI + i, baseJ + j);
+            const float fi = float(i), fj = float(j), fk = float(k);
+            const bool onEdge = i == 0 || j == 0 || i + k == cells || j + k == cells;
+            if (k == 1 || !onEdge) {
+                const glm::vec3 p00 = point(fi, fj), p10 = point(fi + fk, fj),
+                                p01 = point(fi, fj + fk), p11 = point(fi + fk, fj + fk);
+                triangle(p00, p10, p11, 1.0f - n);
+                triangle(p00, p11, p01, n);
+                continue;
+            }
+            // A coarse cell on the tile's edge keeps every point along that edge, so that a
+            // neighbour drawn in full meets it without a crack: a fan from its middle round
+            // its outline.
+            std::vector<glm::vec3> outline;
+            auto side = [&](int i0, int j0, int di, int dj, bool full) {
+                const int steps = full ? k : 1, each = full ? 1 : k;
+                for (int s = 0; s < steps; ++s)
+                    outline.push_back(point(float(i0 + di * s * each), float(j0 + dj * s * each)));
+            };
+            side(i, j, 1, 0, j == 0);
+            side(i + k, j, 0, 1, i + k == cells);
+            side(i + k, j + k, -1, 0, j + k == cells);
+            side(i, j + k, 0, -1, i == 0);
+            const glm::vec3 middle = point(fi + 0.5f * fk, fj + 0.5f * fk);
+            for (std::size_t s = 0; s < outline.size(); ++s)
+                triangle(middle, outline[s], outline[(s + 1) % outline.size()],
+                         s % 2 ? n : 1.0f - n);
         }
     }
     return b.build(std::string("ground ") + environmentSceneName(e));

@@ -77,8 +77,11 @@ std::shared_ptr<Mesh> makeMissileMesh();
 // A size x size ground patch: flat water grid, rolling hills or dunes, centred on the origin.
 std::shared_ptr<Mesh> makeGroundMesh(Environment e, float size = 4000.0f, int cells = 64);
 // One square piece of that ground centred on (centre.x, centre.y) in x and z; the pieces of a
-// large ground let cameras skip what lies behind them.
-std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells);
+// large ground let cameras skip what lies behind them. With `coarser` above 1 (dividing
+// `cells`), only every coarser-th line of the grid is kept inside the piece, for far away;
+// along its edges every point is, so it meets a neighbour drawn in full without a crack.
+std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells,
+                                     int coarser = 1);
 // The highest that ground stands in the cell holding (x, z), for cells `step` wide laid from
 // `corner` (the lowest x and z of the tiles): each cell is two flat triangles between its
 // corners' heights, so it stands no higher than its highest corner.

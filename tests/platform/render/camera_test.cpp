@@ -193,6 +193,64 @@ TEST(ProceduralMeshes, GroundMeshFollowsTheGroundHeight) {
     EXPECT_EQ(groundHeight(Environment::Sea, 123.0f, -45.0f), 0.0f);
 }
 
+// Height of a ground mesh's surface over (x, z), from the triangle holding it seen from above
+// (NaN where none does).
+float surfaceAt(const Mesh& m, float x, float z) {
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]],
+                        c = m.vertices[m.indices[t + 2]];
+        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        const float wb = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / area;
+        const float wc = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / area;
+        constexpr float kOn = -1e-4f;  // points on an edge belong to both sides
+        if (wb >= kOn && wc >= kOn && wb + wc <= 1.0f - kOn)
+            return a.y + wb * (b.y - a.y) + wc * (c.y - a.y);
+    }
+    return std::nanf("");
+}
+
+TEST(ProceduralMeshes, AFarGroundTileIsCoarserInsideButMeetsAFullNeighbourAlongEveryEdge) {
+    constexpr float kSize = 1125.0f;
+    const glm::vec2 centre(562.5f, -1687.5f);
+    for (const Environment e : {Environment::Green, Environment::Desert}) {
+        SCOPED_TRACE(environmentSceneName(e));
+        const auto full = makeGroundTile(e, centre, kSize, 8);
+        const auto coarse = makeGroundTile(e, centre, kSize, 8, 4);
+        expectSound(*coarse, "coarse ground");
+        EXPECT_LT(coarse->triangleCount(), full->triangleCount() / 3);
+        // Seen from above it covers the square once: every triangle faces up, and their
+        // areas add up to the square's.
+        double covered = 0.0;
+        for (std::size_t t = 0; t + 2 < coarse->indices.size(); t += 3) {
+            const glm::vec3 a = coarse->vertices[coarse->indices[t]],
+                            b = coarse->vertices[coarse->indices[t + 1]],
+                            c = coarse->vertices[coarse->indices[t + 2]];
+            ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << t / 3;
+            covered += 0.5 * glm::cross(b - a, c - a).y;
+        }
+        EXPECT_NEAR(covered, double(kSize) * kSize, 1.0);
+        // Along the edges it stands exactly where the full tile does (between grid points,
+        // too), so no gap opens at a seam; inside it may not.
+        const glm::vec2 lo = centre - 0.5f * kSize;
+        float inside = 0.0f;
+        for (float s = 0.0f; s <= kSize; s += 37.0f) {
+            for (const glm::vec2 p : {lo + glm::vec2(s, 0.0f), lo + glm::vec2(0.0f, s),
+                                      lo + glm::vec2(s, kSize), lo + glm::vec2(kSize, s)}) {
+                const float want = surfaceAt(*full, p.x, p.y);
+                ASSERT_FALSE(std::isnan(want)) << p.x << ", " << p.y;
+                EXPECT_NEAR(surfaceAt(*coarse, p.x, p.y), want, 1e-3f) << p.x << ", " << p.y;
+            }
+            const glm::vec2 q = lo + glm::vec2(s, 0.45f * kSize);
+            inside = std::max(inside,
+                              std::abs(surfaceAt(*coarse, q.x, q.y) - surfaceAt(*full, q.x, q.y)));
+        }
+        EXPECT_GT(inside, 0.5f) << "the inside is drawn coarser";
+    }
+    // A coarseness that does not divide the cells leaves the tile in full.
+    EXPECT_EQ(makeGroundTile(Environment::Green, centre, kSize, 8, 3)->triangleCount(),
+              makeGroundTile(Environment::Green, centre, kSize, 8)->triangleCount());
+}
+
 TEST(Meshes, ValidityCatchesBrokenArrays) {
     Mesh m;
     m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -126,15 +126,16 @@ GameObject* buildEnvironment(Engine& engine, Environment e, float size) {
     GameObject* root = engine.createObject(environmentSceneName(e));
     GameObject* ground = engine.createObject("Ground", &root->transform());
     // In tiles, so a camera near the ground draws only the part in front of it. The sea
-    // is flat and its waves are drawn per pixel: one cell a tile does, and a software
-    // renderer fills two large triangles for less than many small ones over the same pixels.
+    // is flat and its waves are drawn per pixel: a few large cells do (a software renderer
+    // fills few large triangles for less than many small ones over the same pixels, but
+    // fewer than these and the depth of things lying on the water starts to flicker).
     // The land's cells are 140 m; a tile wholly beyond kCoarseFrom, deep in the fog, is
     // drawn with a quarter of the cells a side. Its edges are kept whole (no cracks for the
     // sky to show through) and its points are the full grid's (none below `lowest`); a
     // camera that far from the tile under it is far above any hill.
     const bool sea = e == Environment::Sea;
     const int tiles = sea ? 4 : 8;
-    const int cellsPerTile = sea ? 1 : 8;
+    const int cellsPerTile = sea ? 2 : 8;
     constexpr int kCoarser = 4;
     constexpr float kCoarseFrom = 2000.0f;
     const float tile = size / float(tiles);

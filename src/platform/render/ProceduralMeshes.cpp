@@ -690,7 +690,7 @@ float groundCellTop(Environment e, glm::vec2 corner, float step, float x, float 
 std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size, int cells,
                                      int coarser) {
     cells = std::clamp(cells, 1, 512);
-    const int k = cells % std::max(coarser, 1) == 0 ? std::max(coarser, 1) : 1;
+    const int k = coarser > 1 && cells % coarser == 0 ? coarser : 1;
     MeshBuilder b;
     const float step = size / float(cells), half = size * 0.5f;
     const glm::vec2 corner = centre - half;
@@ -742,9 +742,8 @@ std::shared_ptr<Mesh> makeGroundTile(Environment e, glm::vec2 centre, float size
             // its outline.
             std::vector<glm::vec3> outline;
             auto side = [&](int i0, int j0, int di, int dj, bool full) {
-                const int steps = full ? k : 1, each = full ? 1 : k;
-                for (int s = 0; s < steps; ++s)
-                    outline.push_back(point(float(i0 + di * s * each), float(j0 + dj * s * each)));
+                for (int s = 0; s < k; s += full ? 1 : k)
+                    outline.push_back(point(float(i0 + di * s), float(j0 + dj * s)));
             };
             side(i, j, 1, 0, j == 0);
             side(i + k, j, 0, 1, i + k == cells);

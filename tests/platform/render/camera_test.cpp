@@ -225,8 +225,9 @@ TEST(ProceduralMeshes, AFarGroundTileIsCoarserInsideButMeetsAFullNeighbourAlongE
             const glm::vec3 a = coarse->vertices[coarse->indices[t]],
                             b = coarse->vertices[coarse->indices[t + 1]],
                             c = coarse->vertices[coarse->indices[t + 2]];
-            ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << t / 3;
-            covered += 0.5 * glm::cross(b - a, c - a).y;
+            const float up = glm::cross(b - a, c - a).y;
+            ASSERT_GT(up, 0.0f) << "triangle " << t / 3;
+            covered += 0.5 * up;
         }
         EXPECT_NEAR(covered, double(kSize) * kSize, 1.0);
         // Along the edges it stands exactly where the full tile does (between grid points,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -10,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/SeaGlint.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/WaveBaker.h"
 
@@ -258,6 +261,79 @@ TEST_F(Sea, SunGlintsWhereTheWaterMirrorsIt) {
     build({-sun.x, -sun.y, -sun.z});
     draw(10);
     EXPECT_LT(meanLuminance(cx - 30, cy - 20, cx + 30, cy + 20), middle - 0.08f);
+}
+
+namespace {
+
+// What the glint adds at its brightest anywhere a dense grid of the view's pixels looks down:
+// each pixel's half-way vector against the wave normal leaning furthest toward it.
+float brightestGlint(const glm::mat4& viewProj, glm::vec3 toSun, glm::vec3 sunColour) {
+    const glm::mat4 toWorld = glm::inverse(viewProj);
+    const float lean = steepestWaveLean();
+    float most = 0.0f;
+    for (int j = 0; j <= 180; ++j)
+        for (int i = 0; i <= 320; ++i) {
+            const glm::vec2 ndc(-1.0f + i / 160.0f, -1.0f + j / 90.0f);
+            const glm::vec4 a = toWorld * glm::vec4(ndc, -1.0f, 1.0f);
+            const glm::vec4 b = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 way = glm::normalize(glm::vec3(b) / b.w - glm::vec3(a) / a.w);
+            if (way.y >= 0.0f) continue;
+            const glm::vec3 h = glm::normalize(toSun - way);
+            const float fromUp = std::acos(std::clamp(h.y, -1.0f, 1.0f));
+            const float nh = std::cos(std::max(fromUp - lean, 0.0f));
+            most = std::max(most, std::pow(nh, 88.0f));
+        }
+    return most * std::max({sunColour.r, sunColour.g, sunColour.b}) *
+           static_cast<float>(shaders::kGlintShare);
+}
+
+glm::mat4 viewLooking(float yawDegrees, float pitchDegrees) {
+    const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+    const glm::vec3 forward(std::cos(pitch) * std::sin(yaw), std::sin(pitch),
+                            std::cos(pitch) * std::cos(yaw));
+    const glm::vec3 eye(0.0f, 300.0f, 0.0f);
+    return glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 6000.0f) *
+           glm::lookAt(eye, eye + forward, glm::vec3(0, 1, 0));
+}
+
+}  // namespace
+
+TEST(SeaGlint, IsLeftOutOnlyWhereNoPixelOfTheViewWouldShowIt) {
+    // Round the compass at several pitches, under the sea's sun and a low one: wherever the
+    // glint is left out, no pixel would have shown a quarter of a display step of it.
+    const glm::vec3 seaSun = environmentLook(Environment::Sea).sunDirection;
+    const glm::vec3 lowSun = glm::normalize(glm::vec3(0.3f, 0.08f, 1.0f));
+    int leftOut = 0, kept = 0;
+    for (const glm::vec3 sun : {seaSun, lowSun})
+        for (float pitch : {-80.0f, -40.0f, -15.0f, -3.0f, 10.0f, 35.0f})
+            for (float yaw = 0.0f; yaw < 360.0f; yaw += 15.0f) {
+                const glm::mat4 view = viewLooking(yaw, pitch);
+                const glm::vec3 colour(1.1f, 1.0f, 0.9f);
+                if (seaGlintMayShow(view, sun, colour)) {
+                    ++kept;
+                    continue;
+                }
+                ++leftOut;
+                EXPECT_LT(brightestGlint(view, sun, colour), 0.25f / 255.0f)
+                    << "yaw " << yaw << " pitch " << pitch;
+            }
+    // It does leave the glint out of many views, and keeps it in others.
+    EXPECT_GT(leftOut, 100);
+    EXPECT_GT(kept, 50);
+}
+
+TEST(SeaGlint, IsKeptLookingAtTheSunsMirrorAndLeftOutWithTheSunBehindOrDark) {
+    const glm::vec3 sun = environmentLook(Environment::Sea).sunDirection;
+    const float sunYaw = glm::degrees(std::atan2(sun.x, sun.z));
+    const float mirrorPitch = -glm::degrees(std::asin(sun.y));
+    const glm::vec3 light(1.0f);
+    EXPECT_TRUE(seaGlintMayShow(viewLooking(sunYaw, mirrorPitch), sun, light));
+    // Toward the sun but level: the mirror lies just below the picture's lower edge or in it.
+    EXPECT_TRUE(seaGlintMayShow(viewLooking(sunYaw, -5.0f), sun, light));
+    EXPECT_FALSE(seaGlintMayShow(viewLooking(sunYaw + 180.0f, -10.0f), sun, light));
+    EXPECT_FALSE(seaGlintMayShow(viewLooking(sunYaw, mirrorPitch), sun, glm::vec3(0.0f)));
+    // Looking up at the sky holds no water at all.
+    EXPECT_FALSE(seaGlintMayShow(viewLooking(sunYaw, 60.0f), sun, light));
 }
 
 }  // namespace kes::test

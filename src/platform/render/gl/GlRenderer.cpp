@@ -30,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/SeaGlint.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/WaveBaker.h"
 
@@ -654,6 +655,8 @@ struct GlRenderer::CameraPass {
     glm::vec4 pointPos[8];
     glm::vec4 fog{0.0f};
     Color fogColor;
+    // Whether the sun may glint on water anywhere in the view.
+    bool glint = false;
     // The program whose per-camera uniforms are set; null after something else was used.
     Program* current = nullptr;
 };
@@ -800,6 +803,8 @@ void GlRenderer::gatherLights(const Camera& camera, CameraPass& pass) const {
         RenderSettings::fogDensity,
         RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
     pass.fogColor = camera.fogColor.value_or(RenderSettings::fogColor);
+    pass.glint =
+        pass.dirCount > 0 && seaGlintMayShow(pass.viewProj, pass.dirDir[0], pass.dirColor[0]);
 }
 
 GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
@@ -883,9 +888,11 @@ void GlRenderer::useCameraProgram(Program& p, CameraPass& pass) {
 
 void GlRenderer::drawItem(const DrawItem& item, CameraPass& pass) {
     const Material& m = *item.material;
-    // Untextured materials skip the texture fetch altogether.
-    static const std::vector<std::string> textured = {"MAIN_TEXTURE"}, plain = {};
-    const auto& kw = m.mainTexture() ? textured : plain;
+    // Untextured materials skip the texture fetch altogether, and water the sun's glint where
+    // the view holds none.
+    static const std::vector<std::string> kKeywords[2][2] = {
+        {{}, {"GLINT"}}, {{"MAIN_TEXTURE"}, {"MAIN_TEXTURE", "GLINT"}}};
+    const auto& kw = kKeywords[m.mainTexture() ? 1 : 0][pass.glint ? 1 : 0];
     const int fogMode = static_cast<int>(pass.fog.w);
     Program* p = program(m.shader(), 0, kw, pass.dirCount, pass.pointCount, fogMode);
     if (!p) p = program("Lit", 0, kw, pass.dirCount, pass.pointCount, fogMode);

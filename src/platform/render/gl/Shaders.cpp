@@ -141,15 +141,14 @@ void main() {
 // linear in the small slopes: the vertex stage sums the lights into four constant terms
 // and each pixel adds the slopes' share with one multiply-add per term, normalising the
 // normal exactly. Glint, point lights and fog stay per pixel; the way to the eye is
-// interpolated exactly (it is linear in the world position).
+// interpolated exactly (it is linear in the world position). The sea's colours are its
+// material's: vertex colours are not read.
 const char* kWaterVertex = KES_LIGHTING_GLSL R"(
 in vec3 a_position;
-in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec3 v_toEye;
-out vec4 v_color;
 // Light = v_lightFlat + (v_light0 + a v_lightX + b v_lightZ) / |(a, 1, b)|.
 flat out vec3 v_lightFlat;
 flat out vec3 v_light0;
@@ -161,14 +160,13 @@ void main() {
     // The baked texture tiles every WAVE_TILE metres.
     v_uv = w.xz / WAVE_TILE;
     v_toEye = u_cameraPos - w.xyz;
-    v_color = a_color;
     v_lightFlat = u_ambient;
     v_light0 = vec3(0.0);
     v_lightX = vec3(0.0);
     v_lightZ = vec3(0.0);
     v_glint = vec3(0.0);
 #if DIR_COUNT > 0
-    v_glint = u_dirColor[0] * 0.35;
+    v_glint = u_dirColor[0] * GLINT_SHARE;
     // Each light is (dot(n, L) + WRAP) / (1 + WRAP); one below the horizon even with the
     // steepest slope wrapped in adds nothing.
     for (int i = 0; i < DIR_COUNT; ++i) {
@@ -187,7 +185,6 @@ void main() {
 const char* kWaterFragment = KES_LIGHTING_GLSL R"(
 in vec2 v_uv;
 in vec3 v_toEye;
-in vec4 v_color;
 flat in vec3 v_lightFlat;
 flat in vec3 v_light0;
 flat in vec3 v_lightX;
@@ -211,12 +208,13 @@ void main() {
         light += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * a * a;
     }
 #endif
-    vec3 c = mix(_DeepColor.rgb, _Color.rgb, waves.b) * v_color.rgb * light;
+    vec3 c = mix(_DeepColor.rgb, _Color.rgb, waves.b) * light;
     // One reciprocal square root gives both the distance and the way to the eye.
     float eye2 = max(dot(v_toEye, v_toEye), 1e-6);
     float invD = inversesqrt(eye2);
     vec3 v = v_toEye * invD;
-#if DIR_COUNT > 0
+#if DIR_COUNT > 0 && GLINT
+    // Left out for views that hold no place where it shows (SeaGlint.h).
     vec3 h = u_dirDir[0] + v;
     float s8 = pow8(max(dot(n, h) * inversesqrt(max(dot(h, h), 1e-6)), 0.0));
     c += v_glint * (pow8(s8) * s8 * s8 * s8);
@@ -363,6 +361,7 @@ glm::vec2 waveTrainOffset(int train, double waveTime) {
 const Source* find(const std::string& shader, int pass) {
     static const std::string waterDefines = "#define WAVE_TILE " + std::to_string(kWaveTile) +
                                             "\n#define WAVE_SLOPE " + std::to_string(kWaveSlope) +
+                                            "\n#define GLINT_SHARE " + std::to_string(kGlintShare) +
                                             "\n#define WRAP 0.3\n";
     const char* kWaterDefines = waterDefines.c_str();
     static const std::map<std::pair<std::string, int>, Source> table = {
@@ -370,7 +369,7 @@ const Source* find(const std::string& shader, int pass) {
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 1\n"}},
         {{"Unlit", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 0\n"}},
-        {{"Water", 0}, {kWaterVertex, kWaterFragment, {}, kWaterDefines}},
+        {{"Water", 0}, {kWaterVertex, kWaterFragment, {"GLINT"}, kWaterDefines}},
         {{"Cloud", 0},
          {kVertexLitVertex, kVertexLitFragment, {"MAIN_TEXTURE"}, "#define SHADING 2\n"}},
         {{"Sky", 0}, {kSkyVertex, kSkyFragment, {}}},

@@ -20,6 +20,8 @@ struct Source {
 // +-kWaveSlope along x and z.
 inline constexpr double kWaveTile = 1480.0;
 inline constexpr double kWaveSlope = 0.09;
+// The sun's glint on the water at its brightest, as a share of the sun's light (SeaGlint.h).
+inline constexpr double kGlintShare = 0.35;
 // Where a train has drifted to after waveTime (seconds x _WaveSpeed), in tiles (0..1).
 glm::vec2 waveTrainOffset(int train, double waveTime);
 

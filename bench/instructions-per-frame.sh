@@ -5,13 +5,16 @@
 # the frames between, so start-up and shader building drop out (the driver's shader cache is off
 # so that both runs build the same shaders). Prints the total and each thread's share: thread 1
 # is the main thread, the software renderer's raster threads are the two largest after it.
-# usage: bench/instructions-per-frame.sh [LEVEL=24] [BINARY=build-release/kestrovane] [FIRST=20] [LAST=60]
-# Installs valgrind with apt-get when missing. Takes 3-4 minutes; extra environment passes through.
+# The default window, frames 600-640 (10 s in), is what the side-by-side with the peer game
+# measures: the interface is up, the enemies are out and the cloud banks are in view. The first
+# second (20 60) costs a third less and runs in 4 minutes instead of 20, but holds none of that.
+# usage: bench/instructions-per-frame.sh [LEVEL=24] [BINARY=build-release/kestrovane] [FIRST=600] [LAST=640]
+# Installs valgrind with apt-get when missing. Extra environment passes through.
 set -eu
 LEVEL=${1:-24}
 BIN=$(readlink -f "${2:-$(dirname "$0")/../build-release/kestrovane}")
-FIRST=${3:-20}
-LAST=${4:-60}
+FIRST=${3:-600}
+LAST=${4:-640}
 [ -x "$BIN" ] || { echo "no game binary at $BIN" >&2; exit 2; }
 if ! command -v valgrind >/dev/null; then
   S=""; [ "$(id -u)" -ne 0 ] && S=sudo

@@ -288,6 +288,46 @@ TEST_F(Drawing, AStandInMayHaveAStandInOfItsOwnFartherOut) {
     }
 }
 
+TEST_F(Drawing, AMeshWhollyPastTheFogsEndIsDrawnFromItsCoarsestStandIn) {
+    // A cube whose stand-ins switch far out, the last of them a single triangle; in a fog
+    // ending at 30 m. The vertices sent tell which was drawn.
+    auto triangle = std::make_shared<Mesh>();
+    triangle->vertices = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
+    triangle->indices = {0, 1, 2};
+    struct Case {
+        float z;
+        FogMode fog;
+        std::int64_t sent;
+    };
+    const Case cases[] = {
+        {20.0f, FogMode::Linear, 36},      // in the fog, nearer than any switch
+        {29.5f, FogMode::Linear, 36},      // its far side is still short of the end
+        {40.0f, FogMode::Linear, 3},       // wholly past the end
+        {40.0f, FogMode::Exponential, 36}  // a fog without an end
+    };
+    for (const Case& c : cases) {
+        RenderSettings::fog = true;
+        RenderSettings::fogMode = c.fog;
+        RenderSettings::fogStartDistance = 10.0f;
+        RenderSettings::fogEndDistance = 30.0f;
+        engine->buildScope([&] {
+            addCamera(*engine, colors::black);
+            auto cube = makeCubeMesh(colors::red);
+            cube->distant = makeCubeMesh(colors::green);
+            cube->distantFrom = 100.0f;
+            cube->distant->distant = triangle;
+            cube->distant->distantFrom = 1000.0f;
+            GameObject* o = engine->createObject("Cube");
+            o->transform().setPosition({0, 0, c.z});
+            o->addComponent<MeshRenderer>(cube, std::make_shared<Material>("Unlit"));
+        });
+        draw();
+        EXPECT_EQ(backend->renderer()->lastFrameStats().verticesSent, c.sent) << c.z << " m";
+        clearWorld();
+    }
+    RenderSettings::reset();
+}
+
 TEST_F(Drawing, AtHalfRenderScaleTheWorldStillFillsTheWindow) {
     RenderSettings::renderScale = 0.5f;
     engine->buildScope([&] {

@@ -825,8 +825,11 @@ GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
             glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!sphereVisible(planes, c, radius)) continue;
         const float distance = glm::distance(c, pass.position);
+        // Wholly past the end of a linear fog a mesh is all the fog's colour, so its
+        // coarsest stand-in looks the same but for its outline.
+        const bool fogged = pass.fog.w == 1.0f && distance - radius > pass.fog.y;
         Mesh* mesh = mr->mesh.get();
-        while (mesh->distant && distance > mesh->distantFrom * 2.0f * radius)
+        while (mesh->distant && (fogged || distance > mesh->distantFrom * 2.0f * radius))
             mesh = mesh->distant.get();
         DrawItem item{mr, mesh, mat, model, distance};
         (mat->blend == BlendMode::Opaque ? queue.opaque : queue.blended).push_back(item);

@@ -48,8 +48,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     o->scene_ = parent ? parent->gameObject().scene_ : scenes_.activeSceneHandle();
     objects_.push_back(std::move(owned));
     if (parent) {
-        o->transform_.parent_ = parent;
-        ++Transform::poseEpoch_;
+        o->transform_.parent_ = parent;  // a new transform is stale already
         parent->children_.push_back(&o->transform_);
         o->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
         // A child of an object already going (even from its own onDestroy) goes with it.
@@ -369,7 +368,7 @@ void Engine::destroyNow(GameObject* object) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
         object->transform_.parent_ = nullptr;
-        ++Transform::poseEpoch_;
+        object->transform_.touch();
     }
     for (GameObject* o : subtree) o->dead_ = true;
     deadPending_ = true;

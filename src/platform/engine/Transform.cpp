@@ -71,14 +71,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
-    ++poseEpoch_;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
-        ++poseEpoch_;
+        touch();
     }
     owner_->refreshActiveInHierarchy();
 }
@@ -111,7 +111,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
     localRotation_ = quatFromEuler(d);
-    ++poseEpoch_;
+    touch();
 }
 
 glm::vec3 Transform::position() const {
@@ -121,7 +121,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
-    ++poseEpoch_;
+    touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -130,7 +130,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    ++poseEpoch_;
+    touch();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -193,12 +193,18 @@ void Transform::translate(const glm::vec3& offset, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * offset : offset));
 }
 
+void Transform::touch() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->touch();
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    if (worldEpoch_ == poseEpoch_) return world_;
+    if (!worldStale_) return world_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldEpoch_ = poseEpoch_;
+    worldStale_ = false;
     return world_;
 }
 

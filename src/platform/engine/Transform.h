@@ -36,17 +36,17 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
-        ++poseEpoch_;
+        touch();
     }
     const glm::quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const glm::quat& q) {
         localRotation_ = glm::normalize(q);
-        ++poseEpoch_;
+        touch();
     }
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s) {
         localScale_ = s;
-        ++poseEpoch_;
+        touch();
     }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -89,11 +89,12 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    // The world matrix as last worked out. Any change to any pose or parent anywhere moves
-    // the epoch on, so a frame's drawing (which moves nothing) works each one out once.
-    static inline std::uint64_t poseEpoch_ = 1;
-    mutable std::uint64_t worldEpoch_ = 0;
+    // The world matrix as last worked out, kept until this pose or one above it changes.
+    // A stale transform has only stale ones below it (a world matrix is worked out from its
+    // parent's, which that makes fresh first), so marking stops where it finds one.
+    void touch();
     mutable glm::mat4 world_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 // Rotation from Euler angles in degrees (Z, then X, then Y) and back, angles in [0, 360).

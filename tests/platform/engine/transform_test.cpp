@@ -165,3 +165,33 @@ TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryLaterChangeAboveIt) {
         expectNear(child.transformPoint({0, 0, 0}), c.want);
     }
 }
+
+// Reads and changes taking turns down a chain: each change reaches whatever was read below it
+// since, however many changes above it came before.
+TEST_F(TransformTest, ChangesAndReadsTakingTurnsKeepEveryWorldPoseTrue) {
+    Engine e;
+    Transform& a = e.createObject("a")->transform();
+    Transform& b = e.createObject("b", &a)->transform();
+    Transform& c = e.createObject("c", &b)->transform();
+    c.setLocalPosition({1, 0, 0});
+    expectNear(c.position(), {1, 0, 0});
+    b.setLocalPosition({0, 2, 0});  // b and c go stale; a stays fresh
+    expectNear(b.position(), {0, 2, 0});
+    a.setLocalPosition({0, 0, 3});  // must still reach c, stale since b moved
+    expectNear(c.position(), {1, 2, 3});
+    a.setLocalPosition({0, 0, 4});
+    a.setLocalPosition({0, 0, 5});  // twice while stale
+    expectNear(b.position(), {0, 2, 5});
+    b.setLocalScale(glm::vec3(2));
+    expectNear(c.position(), {2, 2, 5});
+    // A child made under a parent that has moved since it was last read.
+    a.setLocalPosition({0, 0, 6});
+    Transform& d = e.createObject("d", &c)->transform();
+    expectNear(d.position(), {2, 2, 6});
+    // A subtree read fresh and moved under a parent that has gone stale.
+    Transform& other = e.createObject("other")->transform();
+    expectNear(other.position(), {0, 0, 0});
+    a.setLocalPosition({0, 0, 7});
+    c.setParent(&a, false);
+    expectNear(d.position(), {1, 0, 7});
+}

@@ -685,7 +685,9 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     gatherLights(camera, pass);
     DrawQueue queue = collectDrawItems(camera, pass);
     // What the camera reads that changes (the seas' waves) is made before its target is bound.
-    bakeWaves(queue);
+    if (bakeWaves(queue))
+        pass.glint =
+            pass.dirCount > 0 && seaGlintMayShow(pass.viewProj, pass.dirDir[0], pass.dirColor[0]);
     bindCamera(pass, target);
     const std::shared_ptr<Material> sky = clearCamera(camera);
     // The sky is painted first, over the whole view and without a depth test, and handed on
@@ -803,8 +805,6 @@ void GlRenderer::gatherLights(const Camera& camera, CameraPass& pass) const {
         RenderSettings::fogDensity,
         RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f);
     pass.fogColor = camera.fogColor.value_or(RenderSettings::fogColor);
-    pass.glint =
-        pass.dirCount > 0 && seaGlintMayShow(pass.viewProj, pass.dirDir[0], pass.dirColor[0]);
 }
 
 GlRenderer::DrawQueue GlRenderer::collectDrawItems(const Camera& camera,
@@ -1010,12 +1010,16 @@ const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
 
 // ---------------------------------------------------------------- the sea's waves
 
-void GlRenderer::bakeWaves(DrawQueue& queue) {
+bool GlRenderer::bakeWaves(DrawQueue& queue) {
+    bool any = false;
     for (auto* items : {&queue.opaque, &queue.blended})
         for (DrawItem& item : *items)
-            if (item.material->shader() == "Water")
+            if (item.material->shader() == "Water") {
+                any = true;
                 if (WaveBake* e = wavesOf(*item.material, true))
                     item.waves = e->texture[e->current];
+            }
+    return any;
 }
 
 GlRenderer::WaveBake* GlRenderer::wavesOf(const Material& sea, bool bake) {

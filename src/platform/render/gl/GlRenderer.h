@@ -106,8 +106,9 @@ private:
     void gatherLights(const Camera& camera, CameraPass& pass) const;
     // The renderers the camera sees, sorted into opaque and blended queues.
     DrawQueue collectDrawItems(const Camera& camera, const CameraPass& pass) const;
-    // Bakes the waves of the seas in the queue, before the camera's target is bound.
-    void bakeWaves(DrawQueue& queue);
+    // Bakes the waves of the seas in the queue, before the camera's target is bound; whether
+    // there are any.
+    bool bakeWaves(DrawQueue& queue);
     // Binds the target and the camera's viewport.
     void bindCamera(const CameraPass& pass, RenderTexture* target);
     // Clears as the camera asks; the sky material to paint before the world, or null.

@@ -281,7 +281,7 @@ float brightestGlint(const glm::mat4& viewProj, glm::vec3 toSun, glm::vec3 sunCo
             const glm::vec3 h = glm::normalize(toSun - way);
             const float fromUp = std::acos(std::clamp(h.y, -1.0f, 1.0f));
             const float nh = std::cos(std::max(fromUp - lean, 0.0f));
-            most = std::max(most, std::pow(nh, 88.0f));
+            most = std::max(most, std::pow(nh, static_cast<float>(shaders::kGlintPower)));
         }
     return most * std::max({sunColour.r, sunColour.g, sunColour.b}) *
            static_cast<float>(shaders::kGlintShare);

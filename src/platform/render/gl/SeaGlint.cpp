@@ -20,7 +20,9 @@ bool seaGlintMayShow(const glm::mat4& viewProj, glm::vec3 toSun, glm::vec3 sunCo
     if (brightest <= kUnseen) return false;
     // A half-way vector further than this from straight up glints less than kUnseen even on the
     // wave leaning furthest toward it.
-    const float reach = std::acos(std::pow(kUnseen / brightest, 1.0f / 88.0f)) + steepestWaveLean();
+    const float reach =
+        std::acos(std::pow(kUnseen / brightest, 1.0f / static_cast<float>(shaders::kGlintPower))) +
+        steepestWaveLean();
 
     // The view's directions through a grid over the picture, corners and edges included.
     constexpr int kSteps = 32;

@@ -1,9 +1,10 @@
 #pragma once
 // Where the sun can glint on the sea. The water's pixels add the sun's colour times
-// shaders::kGlintShare times max(n.h, 0)^88 (h half way between the ways to the sun and to
-// the eye, n the wave's normal, which leans from straight up by at most the steepest slope
-// the waves make). Far enough from the mirror of the sun that highlight is less than a
-// quarter of a display step, and a view that holds no such place can draw its sea without it.
+// shaders::kGlintShare times max(n.h, 0) to the power shaders::kGlintPower (h half way between
+// the ways to the sun and to the eye, n the wave's normal, which leans from straight up by at
+// most the steepest slope the waves make). Far enough from the sun's mirror the highlight is
+// under a quarter of a display step, and a view that holds no nearer place can draw its sea
+// without it.
 #include <glm/glm.hpp>
 
 namespace kes {

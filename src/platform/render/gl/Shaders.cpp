@@ -217,7 +217,7 @@ void main() {
     // Left out for views that hold no place where it shows (SeaGlint.h).
     vec3 h = u_dirDir[0] + v;
     float s8 = pow8(max(dot(n, h) * inversesqrt(max(dot(h, h), 1e-6)), 0.0));
-    c += v_glint * (pow8(s8) * s8 * s8 * s8);
+    c += v_glint * (pow8(s8) * s8 * s8 * s8);  // the cosine to the power kGlintPower, 88
 #endif
     // Water looking along its surface turns to sky colour, the fog's colour: the two are
     // one blend toward it.

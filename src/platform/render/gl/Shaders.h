@@ -20,8 +20,10 @@ struct Source {
 // +-kWaveSlope along x and z.
 inline constexpr double kWaveTile = 1480.0;
 inline constexpr double kWaveSlope = 0.09;
-// The sun's glint on the water at its brightest, as a share of the sun's light (SeaGlint.h).
+// The sun's glint on the water: at its brightest a share of the sun's light, and the power of
+// the cosine it falls off with (the water shader multiplies it out; SeaGlint.h).
 inline constexpr double kGlintShare = 0.35;
+inline constexpr double kGlintPower = 88.0;
 // Where a train has drifted to after waveTime (seconds x _WaveSpeed), in tiles (0..1).
 glm::vec2 waveTrainOffset(int train, double waveTime);
 

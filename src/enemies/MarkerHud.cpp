@@ -28,7 +28,10 @@ std::shared_ptr<Sprite> boxSprite() {
                     t->setPixel(x, y, colors::white);
             }
         t->apply();
-        return Sprite::create(t, glm::vec4(0), "Target box");
+        auto s = Sprite::create(t, glm::vec4(0), "Target box");
+        s->bracketLine = float(line) / kPicture;
+        s->bracketArm = float(arm) / kPicture;
+        return s;
     }();
     return sprite;
 }

@@ -51,6 +51,40 @@ std::vector<glm::vec2> clipToSquare(std::vector<glm::vec2> poly) {
     return poly;
 }
 
+// How far past a picture's visible texels filtering spreads them, in shares of its width: drawn
+// smaller than the picture, a coarser mip level spreads the edge further.
+float filterSpill(const UiPainter& painter, const Rect& r, const Sprite& sprite) {
+    const float texels = std::max(sprite.rect.z, 1.0f);
+    const float pixels = std::min(r.width, r.height) * painter.scale();
+    const float texelsPerPixel = std::max(sprite.rect.z, sprite.rect.w) / std::max(pixels, 1e-3f);
+    return (2.0f * std::max(1.0f, texelsPerPixel) + 1.0f) / texels;
+}
+
+// A box of corner brackets drawn as its four Ls (each two rectangles that do not overlap, with
+// what filtering spills from them) instead of the whole square: the same pixels for a fifth of
+// the area. Returns false, drawing nothing, when the widened Ls would meet.
+bool paintBrackets(UiPainter& painter, const Rect& r, const Sprite& sprite, const UvRect& uv,
+                   Color c, const std::shared_ptr<Texture>& tex) {
+    const float spill = filterSpill(painter, r, sprite);
+    const float line = sprite.bracketLine + spill, arm = sprite.bracketArm + spill;
+    if (arm >= 0.5f || line >= arm) return false;
+    // One corner's L, from the corner at the origin: the upright stroke, then the rest of the
+    // flat one.
+    const glm::vec2 pieces[2][2] = {{{0.0f, 0.0f}, {line, arm}}, {{line, 0.0f}, {arm, line}}};
+    for (const float sx : {0.0f, 1.0f})
+        for (const float sy : {0.0f, 1.0f})
+            for (const auto& piece : pieces) {
+                auto place = [&](glm::vec2 t) {
+                    return glm::vec2(sx > 0 ? 1.0f - t.x : t.x, sy > 0 ? 1.0f - t.y : t.y);
+                };
+                const glm::vec2 a = place(piece[0]), b = place(piece[1]);
+                const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+                painter.quad(r.min() + lo * r.size(), r.min() + hi * r.size(), uv.at(lo), uv.at(hi),
+                             c, tex);
+            }
+    return true;
+}
+
 // A round sprite drawn as the band of a 32-sided polygon that holds its visible texels (and
 // what filtering spills from them), cut to its square, instead of the whole square: the same
 // pixels, since the texture is mapped onto the rect exactly as the quad maps it, for a
@@ -58,11 +92,7 @@ std::vector<glm::vec2> clipToSquare(std::vector<glm::vec2> poly) {
 void paintRound(UiPainter& painter, const Rect& r, const Sprite& sprite, const UvRect& uv, Color c,
                 const std::shared_ptr<Texture>& tex) {
     constexpr int kSides = 32;
-    // Drawn smaller than the picture, a coarser mip level spreads the edge further.
-    const float texels = std::max(sprite.rect.z, 1.0f);
-    const float pixels = std::min(r.width, r.height) * painter.scale();
-    const float texelsPerPixel = std::max(sprite.rect.z, sprite.rect.w) / std::max(pixels, 1e-3f);
-    const float margin = (2.0f * std::max(1.0f, texelsPerPixel) + 1.0f) * 2.0f / texels;
+    const float margin = 2.0f * filterSpill(painter, r, sprite);
     // The outer edge's middles touch its circle; the inner corners sit on the hole's.
     const float outer = (sprite.outerRadius + margin) / std::cos(kPi / kSides);
     const float inner = std::max(sprite.innerRadius - margin, 0.0f);
@@ -116,6 +146,8 @@ void Image::paint(UiPainter& painter) const {
             paintRound(painter, r, *sprite, uv, c, tex);
             return;
         }
+        if (sprite && sprite->bracketArm > 0.0f && paintBrackets(painter, r, *sprite, uv, c, tex))
+            return;
         painter.quad(r.min(), r.max(), uv.min, uv.max, c, tex);
         return;
     }

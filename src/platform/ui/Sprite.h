@@ -18,6 +18,10 @@ struct Sprite {
     // `innerRadius`, in halves of its width: drawn plain, only that band is filled.
     // 0 outside: a square picture.
     float innerRadius = 0.0f, outerRadius = 0.0f;
+    // A box of corner brackets shows nothing but, at each corner, an L whose strokes are
+    // `bracketLine` thick and `bracketArm` long, in shares of its width and height: drawn
+    // plain, only those are filled. 0: a picture with no such gaps.
+    float bracketLine = 0.0f, bracketArm = 0.0f;
     // Size in canvas units at native size.
     glm::vec2 size() const { return {rect.z, rect.w}; }
 

@@ -420,14 +420,38 @@ TEST_F(Drawing, ImageFillCoversItsShareOfTheRect) {
     }
 }
 
-TEST_F(Drawing, RoundPicturesDrawOnlyTheirBandYetGiveTheSamePixels) {
-    // Each round picture at sizes that magnify and shrink it, drawn by its band and then as
-    // the full square (a copy that does not say it is round), over a coloured background.
+// Corner brackets on a clear picture, 5 texels thick and 20 long of 64.
+std::shared_ptr<Sprite> bracketSprite() {
+    constexpr int n = 64, line = 5, arm = 20;
+    auto t = std::make_shared<Texture2D>(n, n, colors::clear);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int dx = std::min(x, n - 1 - x), dy = std::min(y, n - 1 - y);
+            if ((dx < line && dy < arm) || (dy < line && dx < arm))
+                t->setPixel(x, y, colors::white);
+        }
+    t->apply();
+    auto s = Sprite::create(t, glm::vec4(0), "brackets");
+    s->bracketLine = float(line) / n;
+    s->bracketArm = float(arm) / n;
+    return s;
+}
+
+TEST_F(Drawing, PicturesWithEmptyPartsDrawOnlyTheRestYetGiveTheSamePixels) {
+    // Each picture that says where it is empty, at sizes that magnify and shrink it, drawn as
+    // it says and then as the full square (a copy that says nothing), over a coloured
+    // background. Large ones must cover at most this share of the square.
+    struct Case {
+        std::shared_ptr<Sprite> picture;
+        float largeShare;
+    };
     const Color background = rgb(0x3a6ea5);
-    for (const auto& round : {ringSprite(), circleSprite()})
+    for (const Case& c :
+         {Case{ringSprite(), 0.5f}, Case{circleSprite(), 0.9f}, Case{bracketSprite(), 0.3f}})
         for (const float size : {24.0f, 40.0f, 57.0f, 90.0f, 120.0f, 170.0f}) {
-            auto square = std::make_shared<Sprite>(*round);
+            auto square = std::make_shared<Sprite>(*c.picture);
             square->innerRadius = square->outerRadius = 0.0f;
+            square->bracketLine = square->bracketArm = 0.0f;
             std::vector<std::uint8_t> drawn[2];
             float area[2] = {0, 0};
             for (int pass = 0; pass < 2; ++pass) {
@@ -435,8 +459,8 @@ TEST_F(Drawing, RoundPicturesDrawOnlyTheirBandYetGiveTheSamePixels) {
                 engine->buildScope([&] {
                     addCamera(*engine, background);
                     GameObject* canvas = ui::canvas(*engine, "Canvas", 0, {320, 180});
-                    img = ui::image(canvas, "Round", ui::at({0, 0}, {70.3f, 4.6f}, {size, size}),
-                                    pass ? square : round, rgb(0xf0e0c0, 0.8f));
+                    img = ui::image(canvas, "Picture", ui::at({0, 0}, {70.3f, 4.6f}, {size, size}),
+                                    pass ? square : c.picture, rgb(0xf0e0c0, 0.8f));
                 });
                 draw();
                 drawn[pass] = pixels;
@@ -451,17 +475,17 @@ TEST_F(Drawing, RoundPicturesDrawOnlyTheirBandYetGiveTheSamePixels) {
                     }
                 clearWorld();
             }
+            const std::string name = c.picture->name;
             int worst = 0;
             for (std::size_t i = 0; i < drawn[0].size(); ++i)
                 worst = std::max(worst, std::abs(int(drawn[0][i]) - int(drawn[1][i])));
             // Other triangles interpolate the same texture coordinates a hair differently.
-            EXPECT_LE(worst, 2) << round->name << " at " << size;
+            EXPECT_LE(worst, 2) << name << " at " << size;
             EXPECT_NEAR(area[1], size * size, 0.01f * size * size);
             // Small ones keep a wide edge for the coarser mip level; none covers more.
-            EXPECT_LE(area[0], area[1] * 1.001f) << round->name << " at " << size;
+            EXPECT_LE(area[0], area[1] * 1.001f) << name << " at " << size;
             if (size >= 90.0f) {
-                EXPECT_LT(area[0], (round->innerRadius > 0 ? 0.5f : 0.9f) * area[1])
-                    << round->name << " at " << size;
+                EXPECT_LT(area[0], c.largeShare * area[1]) << name << " at " << size;
             }
         }
 }

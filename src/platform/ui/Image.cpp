@@ -62,9 +62,12 @@ float filterSpill(const UiPainter& painter, const Rect& r, const Sprite& sprite)
 
 // A box of corner brackets drawn as its four Ls (each two rectangles that do not overlap, with
 // what filtering spills from them) instead of the whole square: the same pixels for a fifth of
-// the area. Returns false, drawing nothing, when the widened Ls would meet.
+// the area. Returns false, drawing nothing, when the widened Ls would meet, or when the box is
+// so small that their extra triangles cost more than the pixels they leave out.
 bool paintBrackets(UiPainter& painter, const Rect& r, const Sprite& sprite, const UvRect& uv,
                    Color c, const std::shared_ptr<Texture>& tex) {
+    constexpr float kSmallest = 40.0f;  // pixels across
+    if (std::min(r.width, r.height) * painter.scale() < kSmallest) return false;
     const float spill = filterSpill(painter, r, sprite);
     const float line = sprite.bracketLine + spill, arm = sprite.bracketArm + spill;
     if (arm >= 0.5f || line >= arm) return false;

@@ -61,8 +61,8 @@ float filterSpill(const UiPainter& painter, const Rect& r, const Sprite& sprite)
 }
 
 // A box of corner brackets drawn as its four Ls (each two rectangles that do not overlap, with
-// what filtering spills from them) instead of the whole square: the same pixels for a fifth of
-// the area. Returns false, drawing nothing, when the widened Ls would meet, or when the box is
+// what filtering spills from them) instead of the whole square: the same pixels for under a third
+// of the area. Returns false, drawing nothing, when the widened Ls would meet, or when the box is
 // so small that their extra triangles cost more than the pixels they leave out.
 bool paintBrackets(UiPainter& painter, const Rect& r, const Sprite& sprite, const UvRect& uv,
                    Color c, const std::shared_ptr<Texture>& tex) {

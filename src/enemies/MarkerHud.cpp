@@ -18,21 +18,7 @@ constexpr int kPicture = 64;
 
 // Four corner brackets: reads as a target box without hiding the target.
 std::shared_ptr<Sprite> boxSprite() {
-    static const std::shared_ptr<Sprite> sprite = [] {
-        auto t = std::make_shared<Texture2D>(kPicture, kPicture, colors::clear);
-        const int line = 5, arm = 20;
-        for (int y = 0; y < kPicture; ++y)
-            for (int x = 0; x < kPicture; ++x) {
-                const int dx = std::min(x, kPicture - 1 - x), dy = std::min(y, kPicture - 1 - y);
-                if ((dx < line && dy < arm) || (dy < line && dx < arm))
-                    t->setPixel(x, y, colors::white);
-            }
-        t->apply();
-        auto s = Sprite::create(t, glm::vec4(0), "Target box");
-        s->bracketLine = float(line) / kPicture;
-        s->bracketArm = float(arm) / kPicture;
-        return s;
-    }();
+    static const std::shared_ptr<Sprite> sprite = Sprite::brackets(kPicture, 5, 20, "Target box");
     return sprite;
 }
 

@@ -28,6 +28,10 @@ struct Sprite {
     // The whole texture as a sprite.
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture2D> texture,
                                           glm::vec4 border = glm::vec4(0), std::string name = {});
+    // Four white corner brackets on a clear `size`-texel square, each stroke `line` texels
+    // thick and `arm` long: reads as a box without hiding what it frames. Says where it is
+    // empty, so it is drawn as its brackets.
+    static std::shared_ptr<Sprite> brackets(int size, int line, int arm, std::string name = {});
 };
 
 }  // namespace kes

@@ -420,23 +420,6 @@ TEST_F(Drawing, ImageFillCoversItsShareOfTheRect) {
     }
 }
 
-// Corner brackets on a clear picture, 5 texels thick and 20 long of 64.
-std::shared_ptr<Sprite> bracketSprite() {
-    constexpr int n = 64, line = 5, arm = 20;
-    auto t = std::make_shared<Texture2D>(n, n, colors::clear);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const int dx = std::min(x, n - 1 - x), dy = std::min(y, n - 1 - y);
-            if ((dx < line && dy < arm) || (dy < line && dx < arm))
-                t->setPixel(x, y, colors::white);
-        }
-    t->apply();
-    auto s = Sprite::create(t, glm::vec4(0), "brackets");
-    s->bracketLine = float(line) / n;
-    s->bracketArm = float(arm) / n;
-    return s;
-}
-
 TEST_F(Drawing, PicturesWithEmptyPartsDrawOnlyTheRestYetGiveTheSamePixels) {
     // Each picture that says where it is empty, at sizes that magnify and shrink it, drawn as
     // it says and then as the full square (a copy that says nothing), over a coloured
@@ -446,8 +429,8 @@ TEST_F(Drawing, PicturesWithEmptyPartsDrawOnlyTheRestYetGiveTheSamePixels) {
         float largeShare;
     };
     const Color background = rgb(0x3a6ea5);
-    for (const Case& c :
-         {Case{ringSprite(), 0.5f}, Case{circleSprite(), 0.9f}, Case{bracketSprite(), 0.3f}})
+    for (const Case& c : {Case{ringSprite(), 0.5f}, Case{circleSprite(), 0.9f},
+                          Case{Sprite::brackets(64, 5, 20, "brackets"), 0.3f}})
         for (const float size : {24.0f, 40.0f, 57.0f, 90.0f, 120.0f, 170.0f}) {
             auto square = std::make_shared<Sprite>(*c.picture);
             square->innerRadius = square->outerRadius = 0.0f;

@@ -1,5 +1,6 @@
 // The sky left out where the ground covers it: how low a view is sure to meet the ground, the
-// dome's bands that lie wholly below such a view, and the picture, which must not change.
+// dome's bands that lie wholly below such a view, the cut through the band it crosses, and the
+// picture, which must not change.
 #include <cmath>
 #include <cstring>
 
@@ -235,6 +236,55 @@ TEST_F(CoveredSky, LeavingTheCoveredSkyOutChangesNoPixel) {
             EXPECT_LT(coveredSent, wholeSent);
         else
             EXPECT_EQ(coveredSent, wholeSent);
+    }
+}
+
+TEST_F(CoveredSky, TheSkyStopsWhereTheGroundIsSureToCoverItNotAtTheBandBelow) {
+    // The ground's claim stands but its tiles are hidden: over magenta, every pixel looking
+    // higher than the claim must show sky, and every pixel looking lower must not have been
+    // painted, though the band the claim crosses reaches further down.
+    const struct {
+        const char* what;
+        glm::vec3 at, euler;
+    } poses[] = {{"level, toward the horizon", {0, 400, 0}, {8, 30, 0}},
+                 {"rolled on its side", {0, 400, 0}, {15, 120, 80}}};
+    for (const auto& p : poses) {
+        SCOPED_TRACE(p.what);
+        clearWorld();
+        build(Environment::Green);
+        camera->transform().setPosition(p.at);
+        camera->transform().setEulerAngles(p.euler);
+        for (MeshRenderer* r : engine->find("Ground")->getComponentsInChildren<MeshRenderer>())
+            r->setEnabled(false);
+        camera->clearFlags = CameraClear::SolidColor;
+        camera->backgroundColor = Color(1, 0, 1, 1);
+        draw(2);
+        camera->clearFlags = CameraClear::Skybox;
+        draw();
+        const float claim = groundCoveredBelow(p.at, camera->farClipPlane, camera->cullingMask);
+        ASSERT_LT(claim, -0.01f);
+        const SkyMesh dome = skyDomeMesh(skyLookOf(*RenderSettings::skybox));
+        float bandFloor = 1.0f;
+        for (std::size_t i = firstIndexAbove(dome.bands, claim); i < dome.indices.size(); ++i)
+            bandFloor = std::min(bandFloor, dome.vertices[dome.indices[i]].direction.y);
+        int sky = 0, cut = 0, wrong = 0, inBand = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const float up = camera->screenPointToRay({x + 0.5f, y + 0.5f}).direction.y;
+                const bool magenta = near(pixel(x, y), Color(1, 0, 1, 1), 0.02f);
+                // A pixel's edge may reach a little past its centre's direction.
+                if (up > claim + 0.01f) {
+                    ++sky;
+                    wrong += magenta;
+                } else if (up < claim - 0.01f) {
+                    ++cut;
+                    wrong += !magenta;
+                    inBand += up > bandFloor;
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(sky, 1000);
+        EXPECT_GT(inBand, 1000) << "the band the claim crosses reaches below it, yet is cut";
     }
 }
 

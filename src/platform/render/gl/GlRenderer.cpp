@@ -937,6 +937,10 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
     gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    // Bands wholly below where the ground covers the view are left out, and the one the
+    // ground's edge crosses is cut there.
+    gl::Uniform1f(p->loc("u_groundBelow"), pass.groundBelow < 0.0f ? pass.groundBelow : -2.0f);
+    gl::Enable(GL_CLIP_DISTANCE0);
     const std::uint32_t first = firstIndexAbove(meshes.domeBands, pass.groundBelow);
     const int domeDrawn = meshes.domeCount - static_cast<int>(first);
     gl::DrawElements(GL_TRIANGLES, domeDrawn, GL_UNSIGNED_INT,
@@ -950,6 +954,7 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
                                                  sizeof(std::uint32_t)));
         gl::Disable(GL_BLEND);
     }
+    gl::Disable(GL_CLIP_DISTANCE0);
     gl::BindVertexArray(0);
     drawCalls_ += meshes.sunCount ? 2 : 1;
     verticesSent_ += domeDrawn + meshes.sunCount;

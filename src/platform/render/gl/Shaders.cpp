@@ -242,16 +242,22 @@ void main() {
 
 // The sky: meshes of directions round the viewer carrying their colours. A direction has no
 // position (w = 0), so the camera's movement never reaches it; z = w puts it on the far plane,
-// behind everything.
+// behind everything. Directions lower than u_groundBelow (the height of a unit direction) meet
+// the ground, which is painted over them: the sky is cut off there instead of being painted
+// too. A triangle's chord bows below its corners' directions, so the cut never reaches a view
+// higher than u_groundBelow.
 const char* kSkyVertex = R"(
 uniform mat4 u_viewProj;
+uniform float u_groundBelow;
 in vec3 a_position;
 in vec3 a_color;
 out vec3 v_color;
+out float gl_ClipDistance[1];
 void main() {
     v_color = a_color;
     vec4 c = u_viewProj * vec4(a_position, 0.0);
     gl_Position = c.xyww;
+    gl_ClipDistance[0] = a_position.y - u_groundBelow;
 }
 )";
 

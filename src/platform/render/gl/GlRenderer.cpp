@@ -938,8 +938,10 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::UseProgram(p->id);
     gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     // Bands wholly below where the ground covers the view are left out, and the one the
-    // ground's edge crosses is cut there.
-    gl::Uniform1f(p->loc("u_groundBelow"), pass.groundBelow < 0.0f ? pass.groundBelow : -2.0f);
+    // ground's edge crosses is cut there. Without a claim (-1) the cut lies below the nadir,
+    // so no rounding of the lowest direction trims it.
+    const bool claimed = pass.groundBelow > -1.0f && pass.groundBelow < 0.0f;
+    gl::Uniform1f(p->loc("u_groundBelow"), claimed ? pass.groundBelow : -2.0f);
     gl::Enable(GL_CLIP_DISTANCE0);
     const std::uint32_t first = firstIndexAbove(meshes.domeBands, pass.groundBelow);
     const int domeDrawn = meshes.domeCount - static_cast<int>(first);

@@ -59,7 +59,50 @@ Rect RectTransform::parentRect() const {
     return {0, 0, s.x, s.y};
 }
 
+std::uint64_t RectTransform::freeze_ = 0;
+
+namespace {
+
+std::uint64_t freezesMade = 0;
+int freezesOpen = 0;
+
+}  // namespace
+
+RectTransform::Frozen::Frozen() {
+    if (freezesOpen++ == 0) freeze_ = ++freezesMade;
+}
+
+RectTransform::Frozen::~Frozen() {
+    if (--freezesOpen == 0) freeze_ = 0;
+}
+
 Rect RectTransform::rect() const {
+    if (!freeze_) return workOutRect();
+    if (kept_.freeze != freeze_) {
+        kept_ = Kept{};
+        kept_.freeze = freeze_;
+    }
+    if (!kept_.hasRect) {
+        kept_.rect = workOutRect();
+        kept_.hasRect = true;
+    }
+    return kept_.rect;
+}
+
+glm::mat3 RectTransform::localToCanvas() const {
+    if (!freeze_) return workOutLocalToCanvas();
+    if (kept_.freeze != freeze_) {
+        kept_ = Kept{};
+        kept_.freeze = freeze_;
+    }
+    if (!kept_.hasMatrix) {
+        kept_.toCanvas = workOutLocalToCanvas();
+        kept_.hasMatrix = true;
+    }
+    return kept_.toCanvas;
+}
+
+Rect RectTransform::workOutRect() const {
     if (auto* c = gameObject().getComponent<Canvas>()) return c->canvasRect();
     const Rect pr = parentRect();
     const glm::vec2 amin = pr.min() + anchorMin * pr.size();
@@ -68,7 +111,7 @@ Rect RectTransform::rect() const {
     return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
 }
 
-glm::mat3 RectTransform::localToCanvas() const {
+glm::mat3 RectTransform::workOutLocalToCanvas() const {
     if (gameObject().getComponent<Canvas>()) return glm::mat3(1.0f);
     RectTransform* parent = parentRectTransform();
     const glm::mat3 parentM = parent ? parent->localToCanvas() : glm::mat3(1.0f);

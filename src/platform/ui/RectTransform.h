@@ -5,6 +5,7 @@
 // anchors span. Rotation (about Z) and scale come from the object's Transform; its local
 // position is not used.
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -61,6 +62,30 @@ public:
     glm::vec2 screenToLocal(glm::vec2 screen) const;
     // Sets sizeDelta so that the rect has this size with the current anchors.
     void setSize(glm::vec2 size);
+
+    // While one lives, no element moves or changes size (the interface is being painted),
+    // so each element's rect and matrix are worked out once, not again for every element
+    // below it.
+    class Frozen {
+    public:
+        Frozen();
+        ~Frozen();
+        Frozen(const Frozen&) = delete;
+        Frozen& operator=(const Frozen&) = delete;
+    };
+
+private:
+    struct Kept {
+        std::uint64_t freeze = 0;  // the freeze these were worked out in
+        bool hasRect = false, hasMatrix = false;
+        Rect rect;
+        glm::mat3 toCanvas{1.0f};
+    };
+    // The freeze that holds now; 0 when none does.
+    static std::uint64_t freeze_;
+    Rect workOutRect() const;
+    glm::mat3 workOutLocalToCanvas() const;
+    mutable Kept kept_;
 };
 
 }  // namespace kes

@@ -73,6 +73,8 @@ void UiPainter::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uv
 }
 
 void paintCanvases(UiPainter& painter) {
+    // Painting moves nothing: each element's place is worked out once.
+    const RectTransform::Frozen frozen;
     for (Canvas* canvas : Canvas::allCanvases()) {
         const float scale = canvas->scaleFactor();
         glm::mat3 toScreen(1.0f);

@@ -76,6 +76,26 @@ TEST_F(Widgets, ChildrenAreLaidOutInTheirParentsRect) {
     EXPECT_FALSE(child->containsScreenPoint({390, 420}));
 }
 
+TEST_F(Widgets, AFrozenLayoutGivesTheSamePlacesAndTheNextFreezeSeesWhatMovedBetween) {
+    RectTransform* parent = element(canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200});
+    RectTransform* child =
+        element(&parent->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40});
+    const Rect unfrozen = child->screenRect();
+    {
+        const RectTransform::Frozen frozen;
+        expectRect(child->screenRect(), unfrozen.x, unfrozen.y, unfrozen.width, unfrozen.height,
+                   "the same place while frozen");
+        const RectTransform::Frozen inner;  // a freeze inside another changes nothing
+        expectRect(child->screenRect(), unfrozen.x, unfrozen.y, unfrozen.width, unfrozen.height,
+                   "the same place in a nested freeze");
+    }
+    // Moved and resized between two paints: the next freeze works the places out anew.
+    parent->anchoredPosition = {300, 100};
+    parent->sizeDelta = {600, 200};
+    const RectTransform::Frozen frozen;
+    expectRect(child->screenRect(), 550, 250, 100, 40, "moved with its parent");
+}
+
 TEST_F(Widgets, RotatedRectHitsFollowTheRotation) {
     RectTransform* bar = element(canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {640, 360}, {400, 20});
     EXPECT_TRUE(bar->containsScreenPoint({800, 360}));

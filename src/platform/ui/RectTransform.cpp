@@ -76,30 +76,32 @@ RectTransform::Frozen::~Frozen() {
     if (--freezesOpen == 0) freeze_ = 0;
 }
 
-Rect RectTransform::rect() const {
-    if (!freeze_) return workOutRect();
+RectTransform::Kept& RectTransform::keptThisFreeze() const {
     if (kept_.freeze != freeze_) {
         kept_ = Kept{};
         kept_.freeze = freeze_;
     }
-    if (!kept_.hasRect) {
-        kept_.rect = workOutRect();
-        kept_.hasRect = true;
+    return kept_;
+}
+
+Rect RectTransform::rect() const {
+    if (!freeze_) return workOutRect();
+    Kept& k = keptThisFreeze();
+    if (!k.hasRect) {
+        k.rect = workOutRect();
+        k.hasRect = true;
     }
-    return kept_.rect;
+    return k.rect;
 }
 
 glm::mat3 RectTransform::localToCanvas() const {
     if (!freeze_) return workOutLocalToCanvas();
-    if (kept_.freeze != freeze_) {
-        kept_ = Kept{};
-        kept_.freeze = freeze_;
+    Kept& k = keptThisFreeze();
+    if (!k.hasMatrix) {
+        k.toCanvas = workOutLocalToCanvas();
+        k.hasMatrix = true;
     }
-    if (!kept_.hasMatrix) {
-        kept_.toCanvas = workOutLocalToCanvas();
-        kept_.hasMatrix = true;
-    }
-    return kept_.toCanvas;
+    return k.toCanvas;
 }
 
 Rect RectTransform::workOutRect() const {

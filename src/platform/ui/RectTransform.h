@@ -83,6 +83,8 @@ private:
     };
     // The freeze that holds now; 0 when none does.
     static std::uint64_t freeze_;
+    // What was kept in the freeze that holds now (nothing yet if it began since).
+    Kept& keptThisFreeze() const;
     Rect workOutRect() const;
     glm::mat3 workOutLocalToCanvas() const;
     mutable Kept kept_;

@@ -87,21 +87,15 @@ RectTransform::Kept& RectTransform::keptThisFreeze() const {
 Rect RectTransform::rect() const {
     if (!freeze_) return workOutRect();
     Kept& k = keptThisFreeze();
-    if (!k.hasRect) {
-        k.rect = workOutRect();
-        k.hasRect = true;
-    }
-    return k.rect;
+    if (!k.rect) k.rect = workOutRect();
+    return *k.rect;
 }
 
 glm::mat3 RectTransform::localToCanvas() const {
     if (!freeze_) return workOutLocalToCanvas();
     Kept& k = keptThisFreeze();
-    if (!k.hasMatrix) {
-        k.toCanvas = workOutLocalToCanvas();
-        k.hasMatrix = true;
-    }
-    return k.toCanvas;
+    if (!k.toCanvas) k.toCanvas = workOutLocalToCanvas();
+    return *k.toCanvas;
 }
 
 Rect RectTransform::workOutRect() const {

@@ -6,6 +6,7 @@
 // position is not used.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -77,9 +78,8 @@ public:
 private:
     struct Kept {
         std::uint64_t freeze = 0;  // the freeze these were worked out in
-        bool hasRect = false, hasMatrix = false;
-        Rect rect;
-        glm::mat3 toCanvas{1.0f};
+        std::optional<Rect> rect;
+        std::optional<glm::mat3> toCanvas;
     };
     // The freeze that holds now; 0 when none does.
     static std::uint64_t freeze_;

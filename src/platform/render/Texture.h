@@ -25,6 +25,9 @@ struct TextureGpu {
     std::uint64_t uploadedVersion = 0;  // painted textures: the pixels' version on the GPU
     int width = 0, height = 0;          // render textures: the size the image was made at
     std::uint64_t context = 0;          // the GL context the names belong to
+    // Render textures: the half of the depth range the depth buffer's values lie in, or -1
+    // when they are unknown (see GlRenderer::clearCamera).
+    int depthHalf = -1;
 };
 
 class Texture {

@@ -637,6 +637,64 @@ TEST_F(Drawing, CamerasDrawInDepthOrderIntoTheirViewports) {
     EXPECT_GT(share(kWidth / 2 + 1, 0, kWidth, kHeight, colors::green), 0.99f);
 }
 
+// An unlit box of `size` metres at `position`, in its own colour.
+GameObject* addBox(Engine& e, const char* name, Color color, glm::vec3 position, glm::vec3 size) {
+    GameObject* box = e.createObject(name);
+    box->transform().setPosition(position);
+    box->transform().setLocalScale(size);
+    box->addComponent<MeshRenderer>(makeCubeMesh(color), std::make_shared<Material>("Unlit"));
+    return box;
+}
+
+// On a software renderer a camera turns the kept depth buffer to its other half instead of
+// clearing it. Frame after frame, in either half, what is nearer must hide what is farther,
+// and nothing drawn in an earlier frame (a wall right in front of the camera) may hide
+// anything: as if the buffer were cleared every time.
+TEST_F(Drawing, EveryFrameKeepsItsOwnDepthOrderAndNothingOfTheFrameBefore) {
+    GameObject* wall = nullptr;
+    engine->buildScope([&] {
+        addCamera(*engine, colors::black);
+        wall = addBox(*engine, "Wall", colors::red, {0, 0, 1.5f}, {20, 20, 0.1f});
+        addBox(*engine, "Near", colors::green, {0, 0, 4}, {0.5f, 0.5f, 0.5f});
+        addBox(*engine, "Far", colors::blue, {0, 0, 8}, {20, 20, 0.5f});
+    });
+    draw();
+    ASSERT_GT(share(0, 0, kWidth, kHeight, colors::red), 0.99f);
+    wall->setActive(false);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        draw();
+        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::green))
+            << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+        EXPECT_GT(share(0, 0, kWidth / 4, kHeight, colors::blue), 0.99f);
+    }
+}
+
+// A camera over part of the window clears only its part, in the half the rest of the
+// buffer is in; the whole-window camera drawn before it turns the buffer every frame.
+TEST_F(Drawing, ACameraOverPartOfTheWindowDrawsInTheHalfTheWholeWindowOneLeft) {
+    engine->buildScope([&] {
+        Camera* whole = addCamera(*engine, colors::black);
+        whole->depth = 0;
+        Camera* part = addCamera(*engine, colors::red);
+        part->depth = 1;
+        part->rect = {0.75f, 0.0f, 0.25f, 1.0f};
+        addBox(*engine, "Near", colors::green, {0, 0, 4}, {0.5f, 0.5f, 0.5f});
+        addBox(*engine, "Far", colors::blue, {0, 0, 8}, {20, 20, 0.5f});
+    });
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        draw();
+        // Each camera's middle, and 30 pixels to its left.
+        for (int x : {kWidth / 2, 7 * kWidth / 8}) {
+            EXPECT_TRUE(near(pixel(x, kHeight / 2), colors::green))
+                << x << " " << glm::to_string(pixel(x, kHeight / 2));
+            EXPECT_TRUE(near(pixel(x - 30, kHeight / 2), colors::blue))
+                << x << " " << glm::to_string(pixel(x - 30, kHeight / 2));
+        }
+    }
+}
+
 TEST_F(Drawing, VideoPlayerDrawsItsAnimationWhileShownAndCanBeReleased) {
     VideoPlayer* video = nullptr;
     engine->buildScope([&] {

@@ -284,7 +284,9 @@ void GlRenderer::collectGarbage() {
 void GlRenderer::beginFrame(glm::ivec2 drawableSize, double time,
                             std::function<void()> showLastFrame) {
     showLastFrame_ = std::move(showLastFrame);
-    screen_ = glm::max(drawableSize, glm::ivec2(1));
+    const glm::ivec2 screen = glm::max(drawableSize, glm::ivec2(1));
+    if (screen != screen_) windowDepthHalf_ = -1;  // a resized window's depth is undefined
+    screen_ = screen;
     time_ = time;
     ++frame_;
     drawCalls_ = 0;
@@ -648,6 +650,9 @@ struct GlRenderer::CameraPass {
     // Views pointing no higher than this (the y of a unit direction) meet opaque ground, so
     // the sky is not painted there; -1 paints all of it.
     float groundBelow = -1.0f;
+    // The half of the depth range the world is drawn in: -1 the whole range, 0 the near half
+    // [0, 0.5], 1 the far half [0.5, 1] turned round (see clearCamera).
+    int depthHalf = -1;
     // Lights as the shader takes them: up to 4 directional (brightest first) and 8 point
     // lights (nearest first).
     int dirCount = 0, pointCount = 0;
@@ -689,7 +694,7 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
         pass.glint =
             pass.dirCount > 0 && seaGlintMayShow(pass.viewProj, pass.dirDir[0], pass.dirColor[0]);
     bindCamera(pass, target);
-    const std::shared_ptr<Material> sky = clearCamera(camera);
+    const std::shared_ptr<Material> sky = clearCamera(camera, target, pass);
     // The sky is painted first, over the whole view and without a depth test, and handed on
     // at once: the raster threads paint it while the world is still being sent. Drawn
     // after the world on the far plane instead, it would be depth-tested over the whole
@@ -700,7 +705,14 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     }
 
     gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
+    if (pass.depthHalf == 1) {
+        // Nearer is greater in the far half.
+        gl::DepthRange(1.0, 0.5);
+        gl::DepthFunc(GL_GEQUAL);
+    } else {
+        gl::DepthRange(0.0, pass.depthHalf == 0 ? 0.5 : 1.0);
+        gl::DepthFunc(GL_LEQUAL);
+    }
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     drawQueue(queue.opaque, pass);
@@ -709,6 +721,8 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     drawQueue(queue.blended, pass);
 
     gl::DepthMask(GL_TRUE);
+    gl::DepthRange(0.0, 1.0);
+    gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_SCISSOR_TEST);
@@ -758,18 +772,48 @@ void GlRenderer::bindCamera(const CameraPass& pass, RenderTexture* target) {
     gl::Scissor(v.x, v.y, v.z, v.w);
 }
 
-std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera) {
+// A software renderer clears a depth buffer with a string store per tile row, which on some
+// processors was a tenth of the frame. So there, the depth range is used in halves instead:
+// a camera that would clear the whole depth buffer draws in the half its values do not lie
+// in, the near half [0, 0.5] keeping the lesser value or the far half [0.5, 1], turned round
+// so that near is 1, keeping the greater. Whatever the last camera left there then lies behind
+// everything this one draws, as if cleared. A buffer of unknown values (new, resized, or
+// cleared by something else) is cleared once, to 0.5, which lies behind either half; so is
+// what a camera clears of part of it. The halves cost a bit of depth precision, which the
+// 32 bits a window has under X, or 24 offscreen, can spare.
+std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTexture* target,
+                                                  CameraPass& pass) {
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     std::shared_ptr<Material> sky = camera.skybox ? camera.skybox : RenderSettings::skybox;
     const bool skyClear = camera.clearFlags == CameraClear::Skybox && sky;
-    if (camera.clearFlags == CameraClear::SolidColor ||
-        (camera.clearFlags == CameraClear::Skybox && !sky)) {
+    const bool clearColour = camera.clearFlags == CameraClear::SolidColor ||
+                             (camera.clearFlags == CameraClear::Skybox && !sky);
+    bool clearDepth = camera.clearFlags != CameraClear::Nothing;
+    int& half = target ? target->gpu().depthHalf : windowDepthHalf_;
+    if (RenderSettings::softwareRasteriser) {
+        const glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : screen_;
+        const bool whole = pass.viewport == glm::ivec4(0, 0, size.x, size.y);
+        if (clearDepth && whole && half >= 0) {
+            half = 1 - half;
+            clearDepth = false;
+        } else if (clearDepth && whole) {
+            half = 0;
+        }
+        pass.depthHalf = half;
+    } else {
+        half = -1;
+    }
+    if (clearColour) {
         const Color c = camera.backgroundColor;
         gl::ClearColor(c.r, c.g, c.b, c.a);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags != CameraClear::Nothing) {
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    const GLbitfield bits =
+        (clearColour ? GL_COLOR_BUFFER_BIT : 0u) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0u);
+    if (bits) {
+        gl::ClearDepth(pass.depthHalf < 0 ? 1.0 : 0.5);
+        gl::Clear(bits);
+        gl::ClearDepth(1.0);
     }
     gl::Disable(GL_BLEND);
     return skyClear ? sky : nullptr;
@@ -1121,6 +1165,7 @@ void GlRenderer::clearWindow(glm::vec4 c) {
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(c.r, c.g, c.b, c.a);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    windowDepthHalf_ = -1;
 }
 
 void GlRenderer::blit(Texture& source, RenderTexture* destination, const Material* material,

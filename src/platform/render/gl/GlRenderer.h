@@ -111,8 +111,11 @@ private:
     bool bakeWaves(DrawQueue& queue);
     // Binds the target and the camera's viewport.
     void bindCamera(const CameraPass& pass, RenderTexture* target);
-    // Clears as the camera asks; the sky material to paint before the world, or null.
-    std::shared_ptr<Material> clearCamera(const Camera& camera);
+    // Clears as the camera asks (on a software renderer, a depth buffer whose values are known
+    // is turned to its other half instead of cleared); the sky material to paint before the
+    // world, or null.
+    std::shared_ptr<Material> clearCamera(const Camera& camera, RenderTexture* target,
+                                          CameraPass& pass);
     // Draws items in order, each with its blending and depth writing.
     void drawQueue(const std::vector<DrawItem>& items, CameraPass& pass);
     // Flushes queued drawing every few draws (or `now`) on a software renderer.
@@ -134,6 +137,8 @@ private:
     void bakeWavesInto(WaveBake& e, Texture& source, double waveTime);
 
     glm::ivec2 screen_{1280, 720};
+    // The half of the depth range the window's depth values lie in; -1 when unknown.
+    int windowDepthHalf_ = -1;
     double time_ = 0.0;
     std::function<void()> showLastFrame_;
     int drawCalls_ = 0;

@@ -646,35 +646,55 @@ GameObject* addBox(Engine& e, const char* name, Color color, glm::vec3 position,
     return box;
 }
 
-// On a software renderer a camera turns the kept depth buffer to its other half instead of
-// clearing it. Frame after frame, in either half, what is nearer must hide what is farther,
-// and nothing drawn in an earlier frame (a wall right in front of the camera) may hide
-// anything: as if the buffer were cleared every time.
-TEST_F(Drawing, EveryFrameKeepsItsOwnDepthOrderAndNothingOfTheFrameBefore) {
-    GameObject* wall = nullptr;
-    engine->buildScope([&] {
-        addCamera(*engine, colors::black);
-        wall = addBox(*engine, "Wall", colors::red, {0, 0, 1.5f}, {20, 20, 0.1f});
-        addBox(*engine, "Near", colors::green, {0, 0, 4}, {0.5f, 0.5f, 0.5f});
-        addBox(*engine, "Far", colors::blue, {0, 0, 8}, {20, 20, 0.5f});
-    });
-    draw();
-    ASSERT_GT(share(0, 0, kWidth, kHeight, colors::red), 0.99f);
-    wall->setActive(false);
-    for (int frame = 0; frame < 4; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
+// On a software renderer a camera that paints a sky turns the depth buffer to its other half
+// instead of clearing it. Frame after frame, in either half, what is nearer must hide what
+// is farther, and nothing drawn in an earlier frame may hide anything: not the wall right in
+// front of the camera last frame, nor the one two frames ago, which lies in this frame's half
+// unless the frame between (sky only) set its depth again. A camera that clears to a colour
+// must give the same.
+TEST_F(Drawing, EveryFrameKeepsItsOwnDepthOrderAndNothingOfTheFramesBefore) {
+    for (const bool sky : {true, false}) {
+        SCOPED_TRACE(sky ? "sky" : "solid colour");
+        GameObject *wall = nullptr, *nearBox = nullptr, *farBox = nullptr;
+        engine->buildScope([&] {
+            Camera* c = addCamera(*engine, colors::black);
+            if (sky) {
+                c->clearFlags = CameraClear::Skybox;
+                c->skybox = makeSkyMaterial(Environment::Sea);
+            }
+            wall = addBox(*engine, "Wall", colors::red, {0, 0, 1.5f}, {20, 20, 0.1f});
+            nearBox = addBox(*engine, "Near", colors::green, {0, 0, 4}, {0.5f, 0.5f, 0.5f});
+            farBox = addBox(*engine, "Far", colors::blue, {0, 0, 8}, {3, 3, 0.5f});
+        });
+        nearBox->setActive(false);
+        farBox->setActive(false);
         draw();
-        EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::green))
-            << glm::to_string(pixel(kWidth / 2, kHeight / 2));
-        EXPECT_GT(share(0, 0, kWidth / 4, kHeight, colors::blue), 0.99f);
+        ASSERT_GT(share(0, 0, kWidth, kHeight, colors::red), 0.99f);
+        wall->setActive(false);
+        draw();
+        EXPECT_EQ(share(0, 0, kWidth, kHeight, colors::red), 0.0f);
+        nearBox->setActive(true);
+        farBox->setActive(true);
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            draw();
+            EXPECT_TRUE(near(pixel(kWidth / 2, kHeight / 2), colors::green))
+                << glm::to_string(pixel(kWidth / 2, kHeight / 2));
+            EXPECT_TRUE(near(pixel(kWidth / 2 - 20, kHeight / 2), colors::blue))
+                << glm::to_string(pixel(kWidth / 2 - 20, kHeight / 2));
+        }
+        clearWorld();
     }
 }
 
 // A camera over part of the window clears only its part, in the half the rest of the
-// buffer is in; the whole-window camera drawn before it turns the buffer every frame.
+// buffer is in; the whole-window camera with a sky drawn before it turns the buffer every
+// frame.
 TEST_F(Drawing, ACameraOverPartOfTheWindowDrawsInTheHalfTheWholeWindowOneLeft) {
     engine->buildScope([&] {
         Camera* whole = addCamera(*engine, colors::black);
+        whole->clearFlags = CameraClear::Skybox;
+        whole->skybox = makeSkyMaterial(Environment::Sea);
         whole->depth = 0;
         Camera* part = addCamera(*engine, colors::red);
         part->depth = 1;

@@ -14,6 +14,7 @@
 #include "platform/render/GroundCover.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/SkyDome.h"
@@ -285,6 +286,34 @@ TEST_F(CoveredSky, TheSkyStopsWhereTheGroundIsSureToCoverItNotAtTheBandBelow) {
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(sky, 1000);
         EXPECT_GT(inBand, 1000) << "the band the claim crosses reaches below it, yet is cut";
+    }
+}
+
+// Where the sky is left out nothing sets the depth but the ground itself, and a software
+// renderer does not clear it between frames. A red box drawn there in one frame and gone the
+// next must leave no trace in any frame after: its depth was nearer than the ground's.
+TEST_F(CoveredSky, WhereTheSkyIsLeftOutNothingOfAnEarlierFrameHidesTheGround) {
+    build(Environment::Green);
+    const glm::vec3 eye{0, 180, 0};
+    camera->transform().setPosition(eye);
+    camera->transform().setEulerAngles({20, 0, 0});
+    camera->clearFlags = CameraClear::Skybox;
+    GameObject* box = nullptr;
+    engine->buildScope([&] {
+        box = engine->createObject("Box");
+        box->transform().setPosition(eye + glm::vec3(0, -8, 20));
+        box->transform().setLocalScale({10, 10, 1});
+        box->addComponent<MeshRenderer>(makeCubeMesh(colors::red),
+                                        std::make_shared<Material>("Unlit"));
+    });
+    ASSERT_LT(groundCoveredBelow(eye, camera->farClipPlane, camera->cullingMask), -0.05f);
+    draw(2);
+    ASSERT_GT(share(0, 0, kWidth, kHeight, colors::red), 0.05f);
+    box->setActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        draw();
+        EXPECT_EQ(share(0, 0, kWidth, kHeight, colors::red), 0.0f);
     }
 }
 

@@ -699,20 +699,18 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
     // at once: the raster threads paint it while the world is still being sent. Drawn
     // after the world on the far plane instead, it would be depth-tested over the whole
     // view, which on a software renderer costs more than painting it.
+    // Nearer is greater in the far half.
+    if (pass.depthHalf == 1)
+        gl::DepthRange(1.0, 0.5);
+    else
+        gl::DepthRange(0.0, pass.depthHalf == 0 ? 0.5 : 1.0);
     if (sky) {
         drawSky(*sky, pass);
         handOnDrawing(true);
     }
 
     gl::Enable(GL_DEPTH_TEST);
-    if (pass.depthHalf == 1) {
-        // Nearer is greater in the far half.
-        gl::DepthRange(1.0, 0.5);
-        gl::DepthFunc(GL_GEQUAL);
-    } else {
-        gl::DepthRange(0.0, pass.depthHalf == 0 ? 0.5 : 1.0);
-        gl::DepthFunc(GL_LEQUAL);
-    }
+    gl::DepthFunc(pass.depthHalf == 1 ? GL_GEQUAL : GL_LEQUAL);
     gl::FrontFace(GL_CCW);
     gl::DepthMask(GL_TRUE);
     drawQueue(queue.opaque, pass);
@@ -774,13 +772,15 @@ void GlRenderer::bindCamera(const CameraPass& pass, RenderTexture* target) {
 
 // A software renderer clears a depth buffer with a string store per tile row, which on some
 // processors was a tenth of the frame. So there, the depth range is used in halves instead:
-// a camera that would clear the whole depth buffer draws in the half its values do not lie
-// in, the near half [0, 0.5] keeping the lesser value or the far half [0.5, 1], turned round
-// so that near is 1, keeping the greater. Whatever the last camera left there then lies behind
-// everything this one draws, as if cleared. A buffer of unknown values (new, resized, or
-// cleared by something else) is cleared once, to 0.5, which lies behind either half; so is
-// what a camera clears of part of it. The halves cost a bit of depth precision, which the
-// 32 bits a window has under X, or 24 offscreen, can spare.
+// a camera that paints a sky over all of its target draws in the half the buffer's values do
+// not lie in, the near half [0, 0.5] keeping the lesser value or the far half [0.5, 1], turned
+// round so that near is 1, keeping the greater. Whatever the last camera left there then lies
+// behind everything this one draws, as if cleared. Its sky writes the far plane's depth, 0.5
+// in either half, and the ground the sky leaves out writes the rest, so afterwards every
+// value lies in this half again. Other cameras clear: a buffer of unknown values (new, resized,
+// or cleared by something else) to 0.5, which lies behind either half, and so a camera over
+// part of the target its part. The halves cost a bit of depth precision, which the 32 bits a
+// window has under X, or 24 offscreen, can spare.
 std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTexture* target,
                                                   CameraPass& pass) {
     gl::DepthMask(GL_TRUE);
@@ -794,10 +794,10 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
     if (RenderSettings::softwareRasteriser) {
         const glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : screen_;
         const bool whole = pass.viewport == glm::ivec4(0, 0, size.x, size.y);
-        if (clearDepth && whole && half >= 0) {
+        if (clearDepth && whole && skyClear && half >= 0) {
             half = 1 - half;
             clearDepth = false;
-        } else if (clearDepth && whole) {
+        } else if (clearDepth && whole && half < 0) {
             half = 0;
         }
         pass.depthHalf = half;
@@ -976,8 +976,16 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     Program* p = program(sky.shader(), 0, {});
     if (!p) return;
     const SkyMeshes& meshes = bindSkyMeshes(sky);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::DepthMask(GL_FALSE);
+    if (pass.depthHalf >= 0) {
+        // The buffer is not cleared: the sky sets the depth it covers to the far plane (0.5 in
+        // either half), and the ground it leaves out sets the rest.
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_ALWAYS);
+        gl::DepthMask(GL_TRUE);
+    } else {
+        gl::Disable(GL_DEPTH_TEST);
+        gl::DepthMask(GL_FALSE);
+    }
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(p->id);
     gl::UniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));

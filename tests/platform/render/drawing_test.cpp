@@ -715,6 +715,41 @@ TEST_F(Drawing, ACameraOverPartOfTheWindowDrawsInTheHalfTheWholeWindowOneLeft) {
     }
 }
 
+// Three cameras side by side in thirds of the window. The first clears all of the window at
+// once and the other two, over parts no camera drew in yet, clear only their colour; frame
+// after frame each keeps its own depth order and nothing of a wall gone since. Their edges
+// are rounded alike, so no column between them is left to whatever was there before.
+TEST_F(Drawing, CamerasSideBySideShareTheFirstClearAndLeaveNoColumnBetween) {
+    const Color backgrounds[3] = {colors::red, colors::green, colors::blue};
+    GameObject* wall = nullptr;
+    engine->buildScope([&] {
+        for (int i = 0; i < 3; ++i) {
+            Camera* c = addCamera(*engine, backgrounds[i]);
+            c->rect = {float(i) / 3.0f, 0.0f, 1.0f / 3.0f, 1.0f};
+            c->depth = float(i);
+        }
+        wall = addBox(*engine, "Wall", colors::white, {0, 0, 1.5f}, {20, 20, 0.1f});
+        addBox(*engine, "Near", colors::yellow, {0, 0, 4}, {0.5f, 0.5f, 0.5f});
+        addBox(*engine, "Far", Color(1, 0, 1, 1), {0, 0, 8}, {3, 3, 0.5f});
+    });
+    draw();
+    ASSERT_GT(share(0, 0, kWidth, kHeight, colors::white), 0.99f);
+    wall->setActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        draw();
+        for (int i = 0; i < 3; ++i) {
+            const int middle = (2 * i + 1) * kWidth / 6;
+            EXPECT_TRUE(near(pixel(middle, kHeight / 2), colors::yellow)) << "camera " << i;
+            EXPECT_TRUE(near(pixel(middle - 20, kHeight / 2), Color(1, 0, 1, 1))) << "camera " << i;
+            EXPECT_TRUE(near(pixel(middle, kHeight - 5), backgrounds[i])) << "camera " << i;
+        }
+        // 320 / 3 is not whole: the columns where truncated edges left gaps.
+        EXPECT_TRUE(near(pixel(2 * kWidth / 3 - 1, kHeight - 5), colors::green));
+        EXPECT_TRUE(near(pixel(kWidth - 1, kHeight - 5), colors::blue));
+    }
+}
+
 TEST_F(Drawing, VideoPlayerDrawsItsAnimationWhileShownAndCanBeReleased) {
     VideoPlayer* video = nullptr;
     engine->buildScope([&] {

@@ -677,6 +677,11 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+// Whether two viewports (x, y, width, height) share a pixel.
+bool overlap(glm::ivec4 a, glm::ivec4 b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
     for (const auto& p : planes)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
@@ -744,9 +749,13 @@ GlRenderer::CameraPass GlRenderer::beginCamera(const Camera& camera,
                                                const RenderTexture* target) const {
     const glm::ivec2 full = target ? glm::ivec2(target->width(), target->height()) : screen_;
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
-    const int vx = static_cast<int>(r.x * full.x), vy = static_cast<int>(r.y * full.y);
-    const int vw = std::max(1, static_cast<int>(r.z * full.x)),
-              vh = std::max(1, static_cast<int>(r.w * full.y));
+    // Both edges rounded, so that cameras side by side leave no column between them.
+    const auto edge = [](float at, int pixels) {
+        return static_cast<int>(std::lround(std::min(at, 1.0f) * float(pixels)));
+    };
+    const int vx = edge(r.x, full.x), vy = edge(r.y, full.y);
+    const int vw = std::max(1, edge(r.x + r.z, full.x) - vx),
+              vh = std::max(1, edge(r.y + r.w, full.y) - vy);
 
     // Aspect comes from the viewport actually drawn into.
     const float aspect = float(vw) / float(vh);
@@ -791,6 +800,7 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
                              (camera.clearFlags == CameraClear::Skybox && !sky);
     bool clearDepth = camera.clearFlags != CameraClear::Nothing;
     int& half = target ? target->gpu().depthHalf : windowDepthHalf_;
+    bool clearWhole = false;
     if (RenderSettings::softwareRasteriser) {
         const glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : screen_;
         const bool whole = pass.viewport == glm::ivec4(0, 0, size.x, size.y);
@@ -799,6 +809,25 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
             clearDepth = false;
         } else if (clearDepth && whole && half < 0) {
             half = 0;
+        }
+        if (!target) {
+            // The window's cameras over parts of it: the first of a frame clears all of it
+            // (a clear of part is drawn pixel by pixel, of all the driver fills memory), and
+            // a later one whose part no camera has drawn in since needs no depth cleared.
+            if (windowCamerasFrame_ != frame_) {
+                windowCamerasFrame_ = frame_;
+                windowViewports_.clear();
+                clearWhole = !whole && (clearColour || clearDepth);
+                windowDepthFresh_ = clearWhole && clearDepth;
+                if (windowDepthFresh_ && half < 0) half = 0;
+            } else if (whole) {
+                windowDepthFresh_ = false;
+            } else if (clearDepth && windowDepthFresh_ &&
+                       std::none_of(windowViewports_.begin(), windowViewports_.end(),
+                                    [&](glm::ivec4 v) { return overlap(v, pass.viewport); })) {
+                clearDepth = false;
+            }
+            windowViewports_.push_back(pass.viewport);
         }
         pass.depthHalf = half;
     } else {
@@ -811,9 +840,11 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
     const GLbitfield bits =
         (clearColour ? GL_COLOR_BUFFER_BIT : 0u) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0u);
     if (bits) {
+        if (clearWhole) gl::Disable(GL_SCISSOR_TEST);
         gl::ClearDepth(pass.depthHalf < 0 ? 1.0 : 0.5);
         gl::Clear(bits);
         gl::ClearDepth(1.0);
+        if (clearWhole) gl::Enable(GL_SCISSOR_TEST);
     }
     gl::Disable(GL_BLEND);
     return skyClear ? sky : nullptr;

@@ -139,6 +139,11 @@ private:
     glm::ivec2 screen_{1280, 720};
     // The half of the depth range the window's depth values lie in; -1 when unknown.
     int windowDepthHalf_ = -1;
+    // The frame the window's cameras last drew in, their viewports in it, and whether the
+    // depth outside those is still what the frame's first clear left.
+    std::uint64_t windowCamerasFrame_ = 0;
+    std::vector<glm::ivec4> windowViewports_;
+    bool windowDepthFresh_ = false;
     double time_ = 0.0;
     std::function<void()> showLastFrame_;
     int drawCalls_ = 0;

@@ -700,15 +700,15 @@ void GlRenderer::renderCamera(Camera& camera, RenderTexture* target) {
             pass.dirCount > 0 && seaGlintMayShow(pass.viewProj, pass.dirDir[0], pass.dirColor[0]);
     bindCamera(pass, target);
     const std::shared_ptr<Material> sky = clearCamera(camera, target, pass);
-    // The sky is painted first, over the whole view and without a depth test, and handed on
-    // at once: the raster threads paint it while the world is still being sent. Drawn
-    // after the world on the far plane instead, it would be depth-tested over the whole
-    // view, which on a software renderer costs more than painting it.
     // Nearer is greater in the far half.
     if (pass.depthHalf == 1)
         gl::DepthRange(1.0, 0.5);
     else
         gl::DepthRange(0.0, pass.depthHalf == 0 ? 0.5 : 1.0);
+    // The sky is painted first, over the whole view without testing depth, and handed on at
+    // once: the raster threads paint it while the world is still being sent. Drawn after
+    // the world on the far plane instead, it would be depth-tested over the whole view,
+    // which on a software renderer costs more than painting it.
     if (sky) {
         drawSky(*sky, pass);
         handOnDrawing(true);

@@ -804,12 +804,6 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
     if (RenderSettings::softwareRasteriser) {
         const glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : screen_;
         const bool whole = pass.viewport == glm::ivec4(0, 0, size.x, size.y);
-        if (clearDepth && whole && skyClear && half >= 0) {
-            half = 1 - half;
-            clearDepth = false;
-        } else if (clearDepth && whole && half < 0) {
-            half = 0;
-        }
         if (!target) {
             // The window's cameras over parts of it: the first of a frame clears all of it
             // (a clear of part is drawn pixel by pixel, of all the driver fills memory), and
@@ -819,15 +813,18 @@ std::shared_ptr<Material> GlRenderer::clearCamera(const Camera& camera, RenderTe
                 windowViewports_.clear();
                 clearWhole = !whole && (clearColour || clearDepth);
                 windowDepthFresh_ = clearWhole && clearDepth;
-                if (windowDepthFresh_ && half < 0) half = 0;
-            } else if (whole) {
-                windowDepthFresh_ = false;
             } else if (clearDepth && windowDepthFresh_ &&
                        std::none_of(windowViewports_.begin(), windowViewports_.end(),
                                     [&](glm::ivec4 v) { return overlap(v, pass.viewport); })) {
                 clearDepth = false;
             }
             windowViewports_.push_back(pass.viewport);
+        }
+        if (clearDepth && whole && skyClear && half >= 0) {
+            half = 1 - half;
+            clearDepth = false;
+        } else if (clearDepth && (whole || clearWhole) && half < 0) {
+            half = 0;  // all of it cleared to 0.5, which either half may start from
         }
         pass.depthHalf = half;
     } else {

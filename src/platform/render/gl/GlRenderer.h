@@ -140,7 +140,8 @@ private:
     // The half of the depth range the window's depth values lie in; -1 when unknown.
     int windowDepthHalf_ = -1;
     // The frame the window's cameras last drew in, their viewports in it, and whether the
-    // depth outside those is still what the frame's first clear left.
+    // frame's first clear took in all of the window's depth (so that outside those viewports
+    // it is still what that clear left).
     std::uint64_t windowCamerasFrame_ = 0;
     std::vector<glm::ivec4> windowViewports_;
     bool windowDepthFresh_ = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -166,6 +167,75 @@ TEST(SkyMeshes, TheBandsLeftOutBelowAViewLieWhollyBelowIt) {
     EXPECT_EQ(firstIndexAbove({}, -0.5f), 0u);
 }
 
+TEST(SkyMeshes, TrianglesLeftOutOfAViewHaveNoPointInIt) {
+    const SkyLook look = skyLookOf(*makeSkyMaterial(Environment::Desert));
+    SkyMesh all = skyDomeMesh(look);
+    const std::size_t domeCount = all.indices.size();
+    const SkyMesh sun = sunMesh(look);
+    const auto base = static_cast<std::uint32_t>(all.vertices.size());
+    all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());
+    for (const std::uint32_t i : sun.indices) all.indices.push_back(base + i);
+    const glm::vec3 flatSun =
+        glm::normalize(glm::vec3(look.sunDirection.x, 0, look.sunDirection.z));
+    const struct {
+        const char* what;
+        glm::vec3 forward;
+        float rollDegrees, fovDegrees, below;
+        int sunShows;  // -1: either way
+    } views[] = {
+        {"into the sun", look.sunDirection, 0, 60, -2, 1},
+        {"away from the sun", -flatSun, 0, 60, -2, 0},
+        {"rolled, over a cut", glm::vec3(0.3f, -0.2f, 1.0f), 50, 60, -0.05f, -1},
+        {"wide, steeply up", glm::vec3(0.1f, 1.0f, 0.4f), 0, 100, -2, -1},
+        {"down at the ground", glm::vec3(0.0f, -1.0f, 0.3f), 20, 60, -0.02f, -1},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        const glm::vec3 f = glm::normalize(v.forward);
+        const glm::vec3 up = std::abs(f.y) > 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 view =
+            glm::rotate(glm::mat4(1.0f), glm::radians(v.rollDegrees), glm::vec3(0, 0, 1)) *
+            glm::lookAt(glm::vec3(0.0f), f, up);
+        const glm::mat4 viewProj =
+            glm::perspective(glm::radians(v.fovDegrees), 16.0f / 9.0f, 0.3f, 5000.0f) * view;
+        const SkyInView inView(all.vertices, viewProj, v.below);
+        std::vector<std::uint32_t> dome, disc;
+        inView.append(all.indices, 0, domeCount, dome);
+        inView.append(all.indices, domeCount, all.indices.size(), disc);
+        EXPECT_LT(dome.size() * 2, domeCount) << "most of the dome lies outside a view";
+        if (v.sunShows >= 0) {
+            EXPECT_EQ(!disc.empty(), v.sunShows == 1);
+        }
+        // Every triangle left out: points across it, corners and edges included, lie past a
+        // side of the view or below the cut.
+        std::vector<bool> kept(all.indices.size() / 3, false);
+        for (const auto* list : {&dome, &disc})
+            for (std::size_t i = 0; i < list->size(); i += 3)
+                for (std::size_t t = 0; t < kept.size(); ++t)
+                    if (all.indices[3 * t] == (*list)[i] &&
+                        all.indices[3 * t + 1] == (*list)[i + 1] &&
+                        all.indices[3 * t + 2] == (*list)[i + 2])
+                        kept[t] = true;
+        int pointsInView = 0;
+        for (std::size_t t = 0; t < kept.size(); ++t) {
+            if (kept[t]) continue;
+            const SkyVertex* c[3] = {&all.vertices[all.indices[3 * t]],
+                                     &all.vertices[all.indices[3 * t + 1]],
+                                     &all.vertices[all.indices[3 * t + 2]]};
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; i + j <= 8; ++j) {
+                    const float a = i / 8.0f, b = j / 8.0f, w = 1.0f - a - b;
+                    const glm::vec3 d =
+                        a * c[0]->direction + b * c[1]->direction + w * c[2]->direction;
+                    const glm::vec4 clip = viewProj * glm::vec4(d, 0.0f);
+                    const bool inside = std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w;
+                    pointsInView += inside && d.y >= v.below;
+                }
+        }
+        EXPECT_EQ(pointsInView, 0);
+    }
+}
+
 // A green or desert ground 4000 m across with its sky, and a camera over it.
 class CoveredSky : public GlFixture {
 protected:
@@ -214,7 +284,9 @@ TEST_F(CoveredSky, LeavingTheCoveredSkyOutChangesNoPixel) {
     const Pose poses[] = {
         {"over the hills, toward the horizon", Environment::Green, {0, 180, 0}, {8, 30, 0}, true},
         {"low over the dunes", Environment::Desert, {300, 70, -200}, {4, -60, 0}, true},
-        {"near the edge, looking out", Environment::Green, {0, 200, 1900}, {10, 0, 0}, true},
+        // Near the edge the claim lies below the view: what it leaves out the view left out
+        // already.
+        {"near the edge, looking out", Environment::Green, {0, 200, 1900}, {10, 0, 0}, false},
         {"rolled on its side", Environment::Desert, {0, 250, 0}, {15, 120, 80}, true},
         {"looking down steeply", Environment::Green, {-500, 400, 300}, {60, 200, 10}, true},
         {"past the edge", Environment::Green, {0, 200, 2300}, {10, 180, 0}, false},

@@ -1023,23 +1023,33 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     const bool claimed = pass.groundBelow > -1.0f && pass.groundBelow < 0.0f;
     gl::Uniform1f(p->loc("u_groundBelow"), claimed ? pass.groundBelow : -2.0f);
     gl::Enable(GL_CLIP_DISTANCE0);
-    const std::uint32_t first = firstIndexAbove(meshes.domeBands, pass.groundBelow);
-    const int domeDrawn = meshes.domeCount - static_cast<int>(first);
-    gl::DrawElements(GL_TRIANGLES, domeDrawn, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
-    if (meshes.sunCount) {
+    // Only the triangles that can show are sent: two thirds of the dome lie outside a view.
+    const SkyInView inView(meshes.vertices, pass.viewProj, claimed ? pass.groundBelow : -2.0f);
+    skyDrawn_.clear();
+    inView.append(meshes.indices, firstIndexAbove(meshes.domeBands, pass.groundBelow),
+                  static_cast<std::size_t>(meshes.domeCount), skyDrawn_);
+    const auto domeDrawn = static_cast<GLsizei>(skyDrawn_.size());
+    inView.append(meshes.indices, static_cast<std::size_t>(meshes.domeCount), meshes.indices.size(),
+                  skyDrawn_);
+    const auto sunDrawn = static_cast<GLsizei>(skyDrawn_.size()) - domeDrawn;
+    // A new store each time: one still read by queued drawing is not waited for.
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(skyDrawn_.size() * sizeof(std::uint32_t)),
+                   skyDrawn_.data(), GL_STREAM_DRAW);
+    if (domeDrawn) gl::DrawElements(GL_TRIANGLES, domeDrawn, GL_UNSIGNED_INT, nullptr);
+    if (sunDrawn) {
         // The sun's light adds to the gradient; the framebuffer clamps it as the eye would.
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-        gl::DrawElements(GL_TRIANGLES, meshes.sunCount, GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<std::size_t>(meshes.domeCount) *
-                                                 sizeof(std::uint32_t)));
+        gl::DrawElements(
+            GL_TRIANGLES, sunDrawn, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(domeDrawn) * sizeof(std::uint32_t)));
         gl::Disable(GL_BLEND);
     }
     gl::Disable(GL_CLIP_DISTANCE0);
     gl::BindVertexArray(0);
-    drawCalls_ += meshes.sunCount ? 2 : 1;
-    verticesSent_ += domeDrawn + meshes.sunCount;
+    drawCalls_ += (domeDrawn ? 1 : 0) + (sunDrawn ? 1 : 0);
+    verticesSent_ += static_cast<std::size_t>(domeDrawn + sunDrawn);
     gl::DepthMask(GL_TRUE);
     // The sky's program is in use now: the next item sets its camera uniforms again.
     pass.current = nullptr;
@@ -1067,12 +1077,11 @@ const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
         [](const SkyMeshes& a, const SkyMeshes& b) { return a.lastUsed < b.lastUsed; });
     entry.look = look;
     entry.lastUsed = skyUses_;
-    // The dome first, then the sun's rings, in one pair of buffers.
+    // The dome first, then the sun's rings.
     SkyMesh all = skyDomeMesh(look);
     const SkyMesh sun = sunMesh(look);
     entry.domeCount = static_cast<int>(all.indices.size());
     entry.domeBands = all.bands;
-    entry.sunCount = static_cast<int>(sun.indices.size());
     const auto base = static_cast<std::uint32_t>(all.vertices.size());
     all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());
     for (const std::uint32_t i : sun.indices) all.indices.push_back(base + i);
@@ -1082,9 +1091,8 @@ const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
                    static_cast<GLsizeiptr>(all.vertices.size() * sizeof(SkyVertex)),
                    all.vertices.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(all.indices.size() * sizeof(std::uint32_t)),
-                   all.indices.data(), GL_STATIC_DRAW);
+    entry.vertices = std::move(all.vertices);
+    entry.indices = std::move(all.indices);
     const auto stride = static_cast<GLsizei>(sizeof(SkyVertex));
     gl::EnableVertexAttribArray(kPosition);
     gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,

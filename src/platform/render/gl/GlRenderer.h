@@ -176,13 +176,18 @@ private:
     // their own. The sun's triangles follow the dome's in the index buffer.
     struct SkyMeshes {
         SkyLook look;
+        // The index buffer holds what the last view drew of the meshes: the triangles that
+        // can show in it (SkyInView), sent again for each view.
         unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
-        int domeCount = 0, sunCount = 0;  // indices
+        std::vector<SkyVertex> vertices;
+        std::vector<std::uint32_t> indices;  // the dome's, then the sun's
+        int domeCount = 0;                   // indices
         std::vector<SkyMesh::Band> domeBands;
         std::uint64_t lastUsed = 0;
     };
     static constexpr std::size_t kSkies = 4;
     std::vector<SkyMeshes> skies_;
+    std::vector<std::uint32_t> skyDrawn_;  // the view's triangles, kept to reuse its memory
     std::uint64_t skyUses_ = 0;
     // The seas' waves baked lately, one for each wave texture and speed (see Shaders.cpp);
     // a few, for cameras with seas of their own.

@@ -289,6 +289,36 @@ std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y) 
     return 0;
 }
 
+SkyInView::SkyInView(const std::vector<SkyVertex>& vertices, const glm::mat4& viewProj,
+                     float below) {
+    // -w <= x, y <= w in clip space, judged with a margin far under half a pixel, so that
+    // rounding here and in the renderer never leaves out a triangle reaching a pixel's centre;
+    // and the cut, worked out as the sky's vertex stage does.
+    auto past = [](float inside, float a, float b) {
+        return inside < -1e-5f * (std::abs(a) + std::abs(b));
+    };
+    past_.reserve(vertices.size());
+    for (const SkyVertex& v : vertices) {
+        const glm::vec4 c = viewProj * glm::vec4(v.direction, 0.0f);
+        unsigned bits = 0;
+        if (past(c.w + c.x, c.w, c.x)) bits |= 1u;
+        if (past(c.w - c.x, c.w, c.x)) bits |= 2u;
+        if (past(c.w + c.y, c.w, c.y)) bits |= 4u;
+        if (past(c.w - c.y, c.w, c.y)) bits |= 8u;
+        if (v.direction.y - below < 0.0f) bits |= 16u;
+        past_.push_back(static_cast<std::uint8_t>(bits));
+    }
+}
+
+void SkyInView::append(const std::vector<std::uint32_t>& indices, std::size_t first,
+                       std::size_t end, std::vector<std::uint32_t>& out) const {
+    end = std::min(end, indices.size());
+    for (std::size_t i = first; i + 2 < end; i += 3) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if ((past_[a] & past_[b] & past_[c]) == 0) out.insert(out.end(), {a, b, c});
+    }
+}
+
 SkyMesh sunMesh(const SkyLook& look) {
     const Colouring colour = [&](glm::dvec3 d) { return discOf(look, d); };
     const glm::dvec3 s = glm::normalize(glm::dvec3(look.sunDirection));

@@ -51,6 +51,22 @@ struct SkyMesh {
 // horizon, or when no band does.
 std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y);
 
+// Which of a sky mesh's triangles can cover a pixel of one view (`viewProj`; directions are
+// drawn at w = 0 on the far plane). Left out are those with all three corners past one side
+// of the view, and those with all three below `below`, the height of a unit direction under
+// which the sky is cut off: none of such a triangle's points reaches the view, so what is
+// drawn is unchanged.
+class SkyInView {
+public:
+    SkyInView(const std::vector<SkyVertex>& vertices, const glm::mat4& viewProj, float below);
+    // Appends to `out` those of the triangles of indices [first, end) that can show.
+    void append(const std::vector<std::uint32_t>& indices, std::size_t first, std::size_t end,
+                std::vector<std::uint32_t>& out) const;
+
+private:
+    std::vector<std::uint8_t> past_;  // for each vertex, a bit for each side it lies past
+};
+
 // The gradient and the glow: rings of equal elevation, closest where the gradient turns
 // fastest (at the horizon, where it goes through the square root of the height; one ring
 // lies on the horizon itself) and where the glow curves, crossed by meridians closest round

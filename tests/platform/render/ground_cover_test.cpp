@@ -1,6 +1,7 @@
 // The sky left out where the ground covers it: how low a view is sure to meet the ground, the
 // dome's bands that lie wholly below such a view, the cut through the band it crosses, and the
 // picture, which must not change.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -208,14 +209,17 @@ TEST(SkyMeshes, TrianglesLeftOutOfAViewHaveNoPointInIt) {
         }
         // Every triangle left out: points across it, corners and edges included, lie past a
         // side of the view or below the cut.
+        // What is kept comes in the meshes' own order, so one walk tells each triangle's lot.
+        std::vector<std::uint32_t> keptAll = dome;
+        keptAll.insert(keptAll.end(), disc.begin(), disc.end());
         std::vector<bool> kept(all.indices.size() / 3, false);
-        for (const auto* list : {&dome, &disc})
-            for (std::size_t i = 0; i < list->size(); i += 3)
-                for (std::size_t t = 0; t < kept.size(); ++t)
-                    if (all.indices[3 * t] == (*list)[i] &&
-                        all.indices[3 * t + 1] == (*list)[i + 1] &&
-                        all.indices[3 * t + 2] == (*list)[i + 2])
-                        kept[t] = true;
+        for (std::size_t t = 0, k = 0; t < kept.size() && k < keptAll.size(); ++t)
+            if (std::equal(keptAll.begin() + k, keptAll.begin() + k + 3,
+                           all.indices.begin() + 3 * t)) {
+                kept[t] = true;
+                k += 3;
+            }
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), true) * 3, keptAll.size());
         int pointsInView = 0;
         for (std::size_t t = 0; t < kept.size(); ++t) {
             if (kept[t]) continue;

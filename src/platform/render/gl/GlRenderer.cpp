@@ -1021,10 +1021,11 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     // ground's edge crosses is cut there. Without a claim (-1) the cut lies below the nadir,
     // so no rounding of the lowest direction trims it.
     const bool claimed = pass.groundBelow > -1.0f && pass.groundBelow < 0.0f;
-    gl::Uniform1f(p->loc("u_groundBelow"), claimed ? pass.groundBelow : -2.0f);
+    const float cut = claimed ? pass.groundBelow : -2.0f;
+    gl::Uniform1f(p->loc("u_groundBelow"), cut);
     gl::Enable(GL_CLIP_DISTANCE0);
     // Only the triangles that can show are sent: two thirds of the dome lie outside a view.
-    const SkyInView inView(meshes.vertices, pass.viewProj, claimed ? pass.groundBelow : -2.0f);
+    const SkyInView inView(meshes.vertices, pass.viewProj, cut);
     skyDrawn_.clear();
     inView.append(meshes.indices, firstIndexAbove(meshes.domeBands, pass.groundBelow),
                   static_cast<std::size_t>(meshes.domeCount), skyDrawn_);

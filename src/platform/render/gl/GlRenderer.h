@@ -173,11 +173,10 @@ private:
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<Program>> programs_;
     std::shared_ptr<Texture2D> white_;
     // The skies drawn lately as meshes (see SkyDome.h); a few, for cameras with skies of
-    // their own. The sun's triangles follow the dome's in the index buffer.
+    // their own. The index buffer holds the triangles the last view drew (SkyInView), the
+    // sun's after the dome's; each view sends its own.
     struct SkyMeshes {
         SkyLook look;
-        // The index buffer holds what the last view drew of the meshes: the triangles that
-        // can show in it (SkyInView), sent again for each view.
         unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         std::vector<SkyVertex> vertices;
         std::vector<std::uint32_t> indices;  // the dome's, then the sun's

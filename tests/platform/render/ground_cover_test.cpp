@@ -170,12 +170,9 @@ TEST(SkyMeshes, TheBandsLeftOutBelowAViewLieWhollyBelowIt) {
 
 TEST(SkyMeshes, TrianglesLeftOutOfAViewHaveNoPointInIt) {
     const SkyLook look = skyLookOf(*makeSkyMaterial(Environment::Desert));
-    SkyMesh all = skyDomeMesh(look);
-    const std::size_t domeCount = all.indices.size();
-    const SkyMesh sun = sunMesh(look);
-    const auto base = static_cast<std::uint32_t>(all.vertices.size());
-    all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());
-    for (const std::uint32_t i : sun.indices) all.indices.push_back(base + i);
+    const SkyWithSun sky = skyWithSun(look);
+    const SkyMesh& all = sky.mesh;
+    const std::size_t domeCount = sky.domeIndices;
     const glm::vec3 flatSun =
         glm::normalize(glm::vec3(look.sunDirection.x, 0, look.sunDirection.z));
     const struct {

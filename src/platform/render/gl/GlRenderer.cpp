@@ -1025,18 +1025,18 @@ void GlRenderer::drawSky(const Material& sky, CameraPass& pass) {
     gl::Uniform1f(p->loc("u_groundBelow"), cut);
     gl::Enable(GL_CLIP_DISTANCE0);
     // Only the triangles that can show are sent: two thirds of the dome lie outside a view.
-    const SkyInView inView(meshes.vertices, pass.viewProj, cut);
-    skyDrawn_.clear();
-    inView.append(meshes.indices, firstIndexAbove(meshes.domeBands, pass.groundBelow),
-                  static_cast<std::size_t>(meshes.domeCount), skyDrawn_);
-    const auto domeDrawn = static_cast<GLsizei>(skyDrawn_.size());
-    inView.append(meshes.indices, static_cast<std::size_t>(meshes.domeCount), meshes.indices.size(),
-                  skyDrawn_);
-    const auto sunDrawn = static_cast<GLsizei>(skyDrawn_.size()) - domeDrawn;
+    const SkyMesh& all = meshes.sky.mesh;
+    const SkyInView inView(all.vertices, pass.viewProj, cut);
+    std::vector<std::uint32_t> drawn;
+    inView.append(all.indices, firstIndexAbove(all.bands, pass.groundBelow), meshes.sky.domeIndices,
+                  drawn);
+    const auto domeDrawn = static_cast<GLsizei>(drawn.size());
+    inView.append(all.indices, meshes.sky.domeIndices, all.indices.size(), drawn);
+    const auto sunDrawn = static_cast<GLsizei>(drawn.size()) - domeDrawn;
     // A new store each time: one still read by queued drawing is not waited for.
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(skyDrawn_.size() * sizeof(std::uint32_t)),
-                   skyDrawn_.data(), GL_STREAM_DRAW);
+                   static_cast<GLsizeiptr>(drawn.size() * sizeof(std::uint32_t)), drawn.data(),
+                   GL_STREAM_DRAW);
     if (domeDrawn) gl::DrawElements(GL_TRIANGLES, domeDrawn, GL_UNSIGNED_INT, nullptr);
     if (sunDrawn) {
         // The sun's light adds to the gradient; the framebuffer clamps it as the eye would.
@@ -1078,22 +1078,14 @@ const GlRenderer::SkyMeshes& GlRenderer::bindSkyMeshes(const Material& sky) {
         [](const SkyMeshes& a, const SkyMeshes& b) { return a.lastUsed < b.lastUsed; });
     entry.look = look;
     entry.lastUsed = skyUses_;
-    // The dome first, then the sun's rings.
-    SkyMesh all = skyDomeMesh(look);
-    const SkyMesh sun = sunMesh(look);
-    entry.domeCount = static_cast<int>(all.indices.size());
-    entry.domeBands = all.bands;
-    const auto base = static_cast<std::uint32_t>(all.vertices.size());
-    all.vertices.insert(all.vertices.end(), sun.vertices.begin(), sun.vertices.end());
-    for (const std::uint32_t i : sun.indices) all.indices.push_back(base + i);
+    entry.sky = skyWithSun(look);
+    const SkyMesh& all = entry.sky.mesh;
     gl::BindVertexArray(entry.vertexArray);
     gl::BindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
     gl::BufferData(GL_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(all.vertices.size() * sizeof(SkyVertex)),
                    all.vertices.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-    entry.vertices = std::move(all.vertices);
-    entry.indices = std::move(all.indices);
     const auto stride = static_cast<GLsizei>(sizeof(SkyVertex));
     gl::EnableVertexAttribArray(kPosition);
     gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,

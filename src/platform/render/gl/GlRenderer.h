@@ -178,15 +178,11 @@ private:
     struct SkyMeshes {
         SkyLook look;
         unsigned int vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
-        std::vector<SkyVertex> vertices;
-        std::vector<std::uint32_t> indices;  // the dome's, then the sun's
-        int domeCount = 0;                   // indices
-        std::vector<SkyMesh::Band> domeBands;
+        SkyWithSun sky;  // kept to pick each view's triangles from
         std::uint64_t lastUsed = 0;
     };
     static constexpr std::size_t kSkies = 4;
     std::vector<SkyMeshes> skies_;
-    std::vector<std::uint32_t> skyDrawn_;  // the view's triangles, kept to reuse its memory
     std::uint64_t skyUses_ = 0;
     // The seas' waves baked lately, one for each wave texture and speed (see Shaders.cpp);
     // a few, for cameras with seas of their own.

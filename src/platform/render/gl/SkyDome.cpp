@@ -289,6 +289,16 @@ std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y) 
     return 0;
 }
 
+SkyWithSun skyWithSun(const SkyLook& look) {
+    SkyWithSun all{skyDomeMesh(look), 0};
+    all.domeIndices = all.mesh.indices.size();
+    const SkyMesh sun = sunMesh(look);
+    const auto base = static_cast<std::uint32_t>(all.mesh.vertices.size());
+    all.mesh.vertices.insert(all.mesh.vertices.end(), sun.vertices.begin(), sun.vertices.end());
+    for (const std::uint32_t i : sun.indices) all.mesh.indices.push_back(base + i);
+    return all;
+}
+
 SkyInView::SkyInView(const std::vector<SkyVertex>& vertices, const glm::mat4& viewProj,
                      float below) {
     // -w <= x, y <= w in clip space, judged with a margin far under half a pixel, so that

@@ -51,6 +51,14 @@ struct SkyMesh {
 // horizon, or when no band does.
 std::uint32_t firstIndexAbove(const std::vector<SkyMesh::Band>& bands, float y);
 
+// The dome followed by the sun's disc in one mesh, as the renderer draws them: the first
+// `domeIndices` of its indices, and its bands, are the dome's.
+struct SkyWithSun {
+    SkyMesh mesh;
+    std::size_t domeIndices = 0;
+};
+SkyWithSun skyWithSun(const SkyLook& look);
+
 // Which of a sky mesh's triangles can cover a pixel of one view (`viewProj`; directions are
 // drawn at w = 0 on the far plane). Left out are those with all three corners past one side
 // of the view, and those with all three below `below`, the height of a unit direction under
